@@ -44,7 +44,7 @@ void SixSubjectStatisticsOfTwoThousandReplies(benchmark::State& state)
             static_cast<void>(tx.commit());
         }
         state.ResumeTiming();
-        const Result<CombinationCounts> counts = CombinationStatistics::run(db.connection(), six, true);
+        const Result<CombinationCounts> counts = CombinationStatistics::run(db, six, true);
         benchmark::DoNotOptimize(counts.ok());
     }
 }

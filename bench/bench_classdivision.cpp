@@ -60,7 +60,7 @@ void BM_DivisionStart(benchmark::State& st)
         st.PauseTiming();
         year.reset();
         st.ResumeTiming();
-        must(ClassDivision::start(year.db.connection(), nullptr, nullptr));
+        must(ClassDivision::start(year.db, nullptr, nullptr));
     }
     st.counters["students"] = kStudents;
 }
@@ -72,10 +72,10 @@ void BM_DivisionAcceptance(benchmark::State& st)
     for (auto _ : st) {
         st.PauseTiming();
         year.reset();
-        must(ClassDivision::start(year.db.connection(), nullptr, nullptr));
+        must(ClassDivision::start(year.db, nullptr, nullptr));
         // Every group of 150 split into three whole classes of 50.
         int section = 0;
-        const Result<DivisionRows> groups = DivisionRowStore::read(year.db.connection());
+        const Result<DivisionRows> groups = DivisionRowStore::read(year.db);
         DivisionRows rows;
         for (const DivisionRow& g : *groups)
             for (int k = 0; k < g.count.value_or(0) / kPerRow; ++k) {
@@ -88,13 +88,13 @@ void BM_DivisionAcceptance(benchmark::State& st)
                 r.section = QString::number(section);
                 rows << r;
             }
-        must(DivisionRowStore::save(year.db.connection(), nullptr, nullptr, *groups, rows));
+        must(DivisionRowStore::save(year.db, nullptr, nullptr, *groups, rows));
         st.ResumeTiming();
-        const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(year.db.connection());
+        const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(year.db);
         if (!in || DivisionAcceptance::refusal(in->rows, in->plan))
             qFatal("the generated division was refused");
         const DivisionAcceptance::Changes changes = DivisionAcceptance::build(in->rows, in->replies, in->plan, true);
-        must(DivisionAcceptance::apply(year.db.connection(), nullptr, nullptr, changes));
+        must(DivisionAcceptance::apply(year.db, nullptr, nullptr, changes));
         st.counters["units"] = static_cast<double>(changes.units.size());
     }
     st.counters["students"] = kStudents;

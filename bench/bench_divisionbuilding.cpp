@@ -42,7 +42,7 @@ void OneKeyRunOverTwoHundredTenPendingRows(benchmark::State& state)
     QTemporaryDir dir;
     Database db;
     (void)db.open(dir.filePath(QLatin1StringView(Database::FileName)));
-    const ChoiceDivisionStorage storage(db.connection());
+    const ChoiceDivisionStorage storage(db);
     const QVector<ChoiceDivisionRow> start = pendingRows();
     for (auto _ : state) {
         state.PauseTiming();

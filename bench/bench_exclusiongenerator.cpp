@@ -46,7 +46,7 @@ struct PlannedYear {
         ChooseThreeYear::write(db, year, [](const QString& number) { return number; });
         classes = int(year.classes.size());
         SilentYes dialogs;
-        must(PlanningRun(db.connection(), nullptr).run(dialogTalk(dialogs)) ? Status{} : Status::failure(u"规划失败"_s));
+        must(PlanningRun(db, nullptr).run(dialogTalk(dialogs)) ? Status{} : Status::failure(u"规划失败"_s));
     }
 
     class SilentYes : public SilentDialogs {

@@ -78,7 +78,7 @@ void BM_ExclusionGeneration(benchmark::State& st)
         if (!done)
             qFatal("%s", qPrintable(done.error()));
     }
-    const Result<int> conditions = ExclusionStorage(school.db.connection()).count();
+    const Result<int> conditions = ExclusionStorage(school.db).count();
     st.counters["conditions"] = conditions ? *conditions : -1;
 }
 BENCHMARK(BM_ExclusionGeneration)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -77,7 +77,7 @@ void ImportLevelsOfTwoThousandStudents(benchmark::State& state)
         if (!book)
             state.SkipWithError("workbook unreadable");
         const LevelImport::Check check = LevelImport::check(book->active());
-        const auto students = ReplyLevels::students(db.connection());
+        const auto students = ReplyLevels::students(db);
         const Result<LevelImport::Plan> plan = LevelImport::match(check.rows, students.value());
         if (!plan || plan->writes.size() != kStudents || !ReplyLevels::write(db.connection(), plan->writes, nullptr, nullptr))
             state.SkipWithError("import failed");
@@ -101,9 +101,9 @@ void LevelStatisticsOverHundredFiftyClasses(benchmark::State& state)
         fillStudents(db);
         state.ResumeTiming();
         const auto counts = ReplyLevels::counts(db.connection());
-        const auto students = ReplyLevels::students(db.connection());
+        const auto students = ReplyLevels::students(db);
         const LevelStatistics::Rows rows = LevelStatistics::build(students.value(), classes, 50);
-        if (!counts || !LevelRosterStorage(db.connection()).append(rows.rows))
+        if (!counts || !LevelRosterStorage(db).append(rows.rows))
             state.SkipWithError("statistics failed");
         state.PauseTiming();
         db.close();
@@ -147,7 +147,7 @@ void AllocationOfTwoThousandStudents(benchmark::State& state)
     Database db;
     (void)db.open(dbDir.filePath(u"dbLumo.db"_s));
     fillStudents(db);
-    const auto students = ReplyLevels::students(db.connection());
+    const auto students = ReplyLevels::students(db);
     for (auto _ : state)
         if (allocatedRosters(students.value()).value(0).classLists.isEmpty())
             state.SkipWithError("allocation refused");
@@ -160,7 +160,7 @@ void LayeredSheetsOfTwoThousandStudents(benchmark::State& state)
     Database db;
     (void)db.open(dir.filePath(u"dbLumo.db"_s));
     fillStudents(db);
-    const auto students = ReplyLevels::students(db.connection());
+    const auto students = ReplyLevels::students(db);
     const QVector<LevelRosterRow> rosters = allocatedRosters(students.value());
     const QVector<NoticeStudent> notice = noticeStudents(students.value());
     for (auto _ : state) {
@@ -177,7 +177,7 @@ void LevelNotesOfTwoThousandTimetables(benchmark::State& state)
     Database db;
     (void)db.open(dir.filePath(u"dbLumo.db"_s));
     fillStudents(db);
-    const auto students = ReplyLevels::students(db.connection());
+    const auto students = ReplyLevels::students(db);
     const LevelNotices::Sheets sheets = LevelNotices::build(noticeStudents(students.value()),
                                                             allocatedRosters(students.value()));
     // The student timetable workbook as the block writer makes it: P = 8, five days, 2000 blocks.

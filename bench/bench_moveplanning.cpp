@@ -82,7 +82,7 @@ void BM_PlanningRun(benchmark::State& st)
         must(execute(y.db.connection(), u"UPDATE 选课回信 SET 导师班 = NULL, 物理班 = NULL, 化学班 = NULL, 生物班 = NULL, "
                                         u"历史班 = NULL, 地理班 = NULL, 政治班 = NULL, 标记 = NULL"_s));
         st.ResumeTiming();
-        const Result<PlanOutcome> out = PlanningRun(y.db.connection(), nullptr).run(dialogTalk(dialogs));
+        const Result<PlanOutcome> out = PlanningRun(y.db, nullptr).run(dialogTalk(dialogs));
         must(out.ok() ? Status{} : Status::failure(out.error()));
     }
     int surplus = 0;
@@ -121,7 +121,7 @@ void BM_SevenSubjectPlanningRun(benchmark::State& st)
         must(execute(y.db.connection(), u"UPDATE 选课回信 SET 导师班 = NULL, 物理班 = NULL, 化学班 = NULL, 生物班 = NULL, "
                                         u"历史班 = NULL, 地理班 = NULL, 政治班 = NULL, 信息班 = NULL"_s));
         st.ResumeTiming();
-        const Result<PlanOutcome> out = PlanningRun(y.db.connection(), nullptr).run(dialogTalk(dialogs), PlanOptions::sevenSubjects());
+        const Result<PlanOutcome> out = PlanningRun(y.db, nullptr).run(dialogTalk(dialogs), PlanOptions::sevenSubjects());
         must(out.ok() ? Status{} : Status::failure(out.error()));
     }
 }
@@ -133,7 +133,7 @@ void BM_PlanTableExport(benchmark::State& st)
 {
     PlanningYear& y = sevenSubjectYear();
     SilentDialogs dialogs;
-    const Result<PlanOutcome> planned = PlanningRun(y.db.connection(), nullptr).run(dialogTalk(dialogs), PlanOptions::sevenSubjects());
+    const Result<PlanOutcome> planned = PlanningRun(y.db, nullptr).run(dialogTalk(dialogs), PlanOptions::sevenSubjects());
     must(planned.ok() ? Status{} : Status::failure(planned.error()));
     ReplyTableModel replies(y.db, nullptr);
     must(replies.reload());

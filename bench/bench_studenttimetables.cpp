@@ -128,7 +128,7 @@ void MessagesOf2000Students(benchmark::State& state)
     for (auto _ : state) {
         namespace M = TimetableMessages;
         const auto table = StudentTimetableStorage(school.db).studentTable();
-        const auto replies = ReplyStorage(school.db.connection()).records();
+        const auto replies = ReplyStorage(school.db).records();
         if (!table || !replies) {
             state.SkipWithError("read failed");
             return;

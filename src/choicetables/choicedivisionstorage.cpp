@@ -47,7 +47,7 @@ std::optional<int> ChoiceDivisionRow::number() const
 
 Result<RowSet> ChoiceDivisionStorage::table() const
 {
-    return selectRows(m_db, u"SELECT * FROM 选课分班 ORDER BY rowid"_s);
+    return selectRows(m_db.connection(), u"SELECT * FROM 选课分班 ORDER BY rowid"_s);
 }
 
 const QStringList& ChoiceDivisionStorage::fields()
@@ -60,7 +60,7 @@ const QStringList& ChoiceDivisionStorage::fields()
 Result<QVector<ChoiceDivisionRow>> ChoiceDivisionStorage::rows() const
 {
     const Result<RowSet> read = selectRows(
-        m_db, u"SELECT rowid, 选课组成, 人数, 开设课程, 学位缺少, 学位多出, 备注, 班号, 年级, 班别 FROM 选课分班 ORDER BY rowid"_s);
+        m_db.connection(), u"SELECT rowid, 选课组成, 人数, 开设课程, 学位缺少, 学位多出, 备注, 班号, 年级, 班别 FROM 选课分班 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<ChoiceDivisionRow>>::failure(kReadFailed + read.error());
     QVector<ChoiceDivisionRow> out;
@@ -86,7 +86,7 @@ Result<QVector<ChoiceDivisionRow>> ChoiceDivisionStorage::rows() const
 
 Result<int> ChoiceDivisionStorage::count() const
 {
-    const Result<RowSet> read = selectRows(m_db, u"SELECT COUNT(*) FROM 选课分班"_s);
+    const Result<RowSet> read = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 选课分班"_s);
     if (!read)
         return Result<int>::failure(kReadFailed + read.error());
     return read->rows.value(0).value(0).toInt();
@@ -94,7 +94,7 @@ Result<int> ChoiceDivisionStorage::count() const
 
 Status ChoiceDivisionStorage::insert(const ChoiceDivisionRow& row) const
 {
-    return execute(m_db,
+    return execute(m_db.connection(),
                    u"INSERT INTO 选课分班 (选课组成, 人数, 开设课程, 学位缺少, 学位多出, 备注, 班号, 年级, 班别) "
                    u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                    values(row));
@@ -104,7 +104,7 @@ Status ChoiceDivisionStorage::update(const ChoiceDivisionRow& row) const
 {
     QVariantList binds = values(row);
     binds << row.id;
-    return execute(m_db,
+    return execute(m_db.connection(),
                    u"UPDATE 选课分班 SET 选课组成 = ?, 人数 = ?, 开设课程 = ?, 学位缺少 = ?, 学位多出 = ?, 备注 = ?, "
                    u"班号 = ?, 年级 = ?, 班别 = ? WHERE rowid = ?"_s,
                    binds);
@@ -112,10 +112,11 @@ Status ChoiceDivisionStorage::update(const ChoiceDivisionRow& row) const
 
 Status ChoiceDivisionStorage::replaceAll(const QVector<ChoiceDivisionRow>& rows) const
 {
-    Transaction tx(m_db);
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     if (Status done = tx.started(kSaveFailed + u"数据库不能写入。"_s); !done)
         return done;
-    if (const Status s = execute(m_db, u"DELETE FROM 选课分班"_s); !s)
+    if (const Status s = execute(db, u"DELETE FROM 选课分班"_s); !s)
         return Status::failure(kSaveFailed + s.error());
     for (const ChoiceDivisionRow& r : rows)
         if (const Status s = insert(r); !s)
@@ -128,13 +129,14 @@ Status ChoiceDivisionStorage::replaceAll(const QVector<ChoiceDivisionRow>& rows)
 
 Status ChoiceDivisionStorage::apply(const ChoiceDivisionEdit& edit) const
 {
+    const QSqlDatabase db = m_db.connection();
     if (edit.isEmpty())
         return {};
-    Transaction tx(m_db);
+    Transaction tx(db);
     if (Status done = tx.started(kSaveFailed + u"数据库不能写入。"_s); !done)
         return done;
     for (const qint64 id : edit.removals)
-        if (const Status s = execute(m_db, u"DELETE FROM 选课分班 WHERE rowid = ?"_s, {id}); !s)
+        if (const Status s = execute(db, u"DELETE FROM 选课分班 WHERE rowid = ?"_s, {id}); !s)
             return Status::failure(kSaveFailed + s.error());
     for (const ChoiceDivisionRow& r : edit.updates)
         if (const Status s = update(r); !s)
@@ -150,7 +152,7 @@ Status ChoiceDivisionStorage::apply(const ChoiceDivisionEdit& edit) const
 
 Status ChoiceDivisionStorage::removeAll() const
 {
-    if (const Status s = execute(m_db, u"DELETE FROM 选课分班"_s); !s)
+    if (const Status s = execute(m_db.connection(), u"DELETE FROM 选课分班"_s); !s)
         return Status::failure(kSaveFailed + s.error());
     announce();
     return {};

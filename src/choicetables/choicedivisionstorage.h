@@ -52,8 +52,8 @@ struct ChoiceDivisionEdit {
 // after it commits, naming `origin` as the writer.
 class ChoiceDivisionStorage {
 public:
-    explicit ChoiceDivisionStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
-        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
+    explicit ChoiceDivisionStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
 
     // Every field of every row, in stored order, for views that show the division as it is.
     Result<RowSet> table() const;
@@ -77,7 +77,7 @@ private:
     Status update(const ChoiceDivisionRow& row) const;
     void announce() const;
 
-    QSqlDatabase m_db;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
     const void* m_origin;
 };

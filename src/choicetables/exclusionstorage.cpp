@@ -11,7 +11,7 @@ using Helpers::valueText;
 
 Result<QVector<ExclusionRow>> ExclusionStorage::rows() const
 {
-    const Result<RowSet> set = selectRows(m_db, u"SELECT 班级1, 课程1, 班级2, 课程2, 类型 FROM 走班互斥 ORDER BY rowid"_s);
+    const Result<RowSet> set = selectRows(m_db.connection(), u"SELECT 班级1, 课程1, 班级2, 课程2, 类型 FROM 走班互斥 ORDER BY rowid"_s);
     if (!set)
         return Result<QVector<ExclusionRow>>::failure(u"读取走班互斥失败："_s + set.error());
     QVector<ExclusionRow> out;
@@ -23,7 +23,7 @@ Result<QVector<ExclusionRow>> ExclusionStorage::rows() const
 
 Result<int> ExclusionStorage::count() const
 {
-    const Result<RowSet> set = selectRows(m_db, u"SELECT COUNT(*) FROM 走班互斥"_s);
+    const Result<RowSet> set = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 走班互斥"_s);
     if (!set)
         return Result<int>::failure(u"读取走班互斥失败："_s + set.error());
     return set->rows.value(0).value(0).toInt();
@@ -53,7 +53,8 @@ QString insertOf(qsizetype rows)
 
 Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
 {
-    if (Status s = execute(m_db, u"DELETE FROM 走班互斥"_s); !s)
+    const QSqlDatabase db = m_db.connection();
+    if (Status s = execute(db, u"DELETE FROM 走班互斥"_s); !s)
         return Status::failure(u"清除走班互斥失败："_s + s.error());
     // A row refused fails its whole statement, and the caller's transaction undoes the rest.
     for (qsizetype at = 0; at < rows.size();) {
@@ -66,7 +67,7 @@ Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
             const ExclusionRow& r = rows[i];
             binds << r.class1 << r.course1 << r.class2 << r.course2 << (r.apart ? QVariant(ExclusionRow::apartMark()) : QVariant());
         }
-        if (Status s = execute(m_db, insertOf(run), binds); !s)
+        if (Status s = execute(db, insertOf(run), binds); !s)
             return Status::failure(u"写入走班互斥失败："_s + s.error());
         at += run;
     }
@@ -75,10 +76,11 @@ Status ExclusionStorage::replaceRows(const QVector<ExclusionRow>& rows) const
 
 Status ExclusionStorage::renameClasses(const QHash<QString, QString>& names) const
 {
+    const QSqlDatabase db = m_db.connection();
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         for (const QString& sql : {u"UPDATE 走班互斥 SET 班级1 = ? WHERE trim(班级1) = ?"_s,
                                    u"UPDATE 走班互斥 SET 班级2 = ? WHERE trim(班级2) = ?"_s})
-            if (Status s = execute(m_db, sql, {it.value(), it.key()}); !s)
+            if (Status s = execute(db, sql, {it.value(), it.key()}); !s)
                 return s;
     return {};
 }

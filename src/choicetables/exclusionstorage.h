@@ -34,7 +34,7 @@ struct ExclusionRow {
 // The only code with SQL on 走班互斥, the moving-class rows the boards keep in step.
 class ExclusionStorage {
 public:
-    explicit ExclusionStorage(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit ExclusionStorage(const Database& db) : m_db(db) {}
 
     // Every row, in stored order (nulls as empty texts).
     Result<QVector<ExclusionRow>> rows() const;
@@ -54,5 +54,5 @@ public:
     static void announceCommitted(ChangeNotifier* notifier, const void* origin, const QSet<QString>& alsoWritten = {});
 
 private:
-    QSqlDatabase m_db;
+    const Database& m_db;
 };

@@ -48,7 +48,7 @@ HomeClasses::HomeClasses(const QVector<PlanUnit>& plan, const QVector<ChoiceDivi
     }
 }
 
-Result<HomeClasses> HomeClasses::read(const QSqlDatabase& db)
+Result<HomeClasses> HomeClasses::read(const Database& db)
 {
     const Result<QVector<PlanUnit>> plan = UnitPlanStorage(db).units();
     if (!plan)
@@ -59,7 +59,7 @@ Result<HomeClasses> HomeClasses::read(const QSqlDatabase& db)
     return HomeClasses(*plan, *division);
 }
 
-Result<QVector<ReplyRecord>> HomeClasses::records(const QSqlDatabase& db)
+Result<QVector<ReplyRecord>> HomeClasses::records(const Database& db)
 {
     Result<QVector<ReplyRecord>> records = ReplyStorage(db).records();
     if (!records)

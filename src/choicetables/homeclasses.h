@@ -28,9 +28,9 @@ class HomeClasses {
 public:
     HomeClasses() = default;
     explicit HomeClasses(const QVector<PlanUnit>& plan, const QVector<ChoiceDivisionRow>& division = {});
-    static Result<HomeClasses> read(const QSqlDatabase& db);
+    static Result<HomeClasses> read(const Database& db);
     // Every student's reply (ReplyStorage::records) with 导师班 read as above.
-    static Result<QVector<ReplyRecord>> records(const QSqlDatabase& db);
+    static Result<QVector<ReplyRecord>> records(const Database& db);
 
     // The class the stored 导师班 of the student of that name stands for; `rollClass` is his
     // 班级 in 选课回信, when the reader has it.

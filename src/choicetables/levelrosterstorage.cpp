@@ -17,7 +17,7 @@ const QString kSaveFailed = u"无法保存分层班级名单表："_s;
 
 Result<int> LevelRosterStorage::count() const
 {
-    const Result<RowSet> read = selectRows(m_db, u"SELECT COUNT(*) FROM 分层班级名单"_s);
+    const Result<RowSet> read = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 分层班级名单"_s);
     if (!read)
         return Result<int>::failure(kReadFailed + read.error());
     return read->rows.value(0).value(0).toInt();
@@ -26,7 +26,7 @@ Result<int> LevelRosterStorage::count() const
 Result<QVector<LevelRosterRow>> LevelRosterStorage::rows() const
 {
     const Result<RowSet> read = selectRows(
-        m_db, u"SELECT 层名, 总人数, 班名姓名串, 开课班及人数, 上课名单 FROM 分层班级名单 ORDER BY rowid"_s);
+        m_db.connection(), u"SELECT 层名, 总人数, 班名姓名串, 开课班及人数, 上课名单 FROM 分层班级名单 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<LevelRosterRow>>::failure(kReadFailed + read.error());
     QVector<LevelRosterRow> out;
@@ -38,10 +38,11 @@ Result<QVector<LevelRosterRow>> LevelRosterStorage::rows() const
 
 Status LevelRosterStorage::append(const QVector<LevelRosterRow>& rows) const
 {
-    Transaction tx(m_db);
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (const LevelRosterRow& r : rows) {
         const auto orNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
-        if (const Status s = execute(m_db,
+        if (const Status s = execute(db,
                                      u"INSERT INTO 分层班级名单 (层名, 总人数, 班名姓名串, 开课班及人数, 上课名单) "
                                      u"VALUES (?, ?, ?, ?, ?)"_s,
                                      {r.levelName, r.total, r.homeClasses, orNull(r.teachingPlan), orNull(r.classLists)});
@@ -57,7 +58,7 @@ Status LevelRosterStorage::append(const QVector<LevelRosterRow>& rows) const
 
 Status LevelRosterStorage::removeAll() const
 {
-    if (const Status s = execute(m_db, u"DELETE FROM 分层班级名单"_s); !s)
+    if (const Status s = execute(m_db.connection(), u"DELETE FROM 分层班级名单"_s); !s)
         return Status::failure(kSaveFailed + s.error());
     announce();
     return {};

@@ -24,8 +24,8 @@ struct LevelRosterRow {
 // runs in one transaction and is announced after it commits, naming `origin` as the writer.
 class LevelRosterStorage {
 public:
-    explicit LevelRosterStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
-        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
+    explicit LevelRosterStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
 
     Result<int> count() const;
     // Every row in stored order.
@@ -40,7 +40,7 @@ public:
 private:
     void announce() const;
 
-    QSqlDatabase m_db;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
     const void* m_origin;
 };

@@ -38,7 +38,7 @@ Status insertReply(const QSqlDatabase& db, const QVariantMap& row)
 
 Result<int> ReplyStorage::count() const
 {
-    const Result<RowSet> read = selectRows(m_db, u"SELECT COUNT(*) FROM 选课回信"_s);
+    const Result<RowSet> read = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 选课回信"_s);
     if (!read)
         return Result<int>::failure(read.error());
     return read->rows.value(0).value(0).toInt();
@@ -47,7 +47,7 @@ Result<int> ReplyStorage::count() const
 Result<QVector<ReplyRecord>> ReplyStorage::records() const
 {
     const Result<RowSet> read = selectRows(
-        m_db, u"SELECT rowid, 学号, 姓名, 导师班, 选课回信, 固二, 走班, 标记, 班级 FROM 选课回信 ORDER BY rowid"_s);
+        m_db.connection(), u"SELECT rowid, 学号, 姓名, 导师班, 选课回信, 固二, 走班, 标记, 班级 FROM 选课回信 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<ReplyRecord>>::failure(kReadFailed + read.error());
     QVector<ReplyRecord> out;
@@ -65,7 +65,7 @@ Result<QVector<ReplyRecord>> ReplyStorage::records() const
 
 Result<QVector<ReplyRecord>> ReplyStorage::numberedStudents() const
 {
-    const Result<RowSet> read = selectRows(m_db, u"SELECT 学号, 姓名 FROM 选课回信 ORDER BY rowid"_s);
+    const Result<RowSet> read = selectRows(m_db.connection(), u"SELECT 学号, 姓名 FROM 选课回信 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<ReplyRecord>>::failure(kReadFailed + read.error());
     QVector<ReplyRecord> out;
@@ -77,13 +77,13 @@ Result<QVector<ReplyRecord>> ReplyStorage::numberedStudents() const
 
 Result<RowSet> ReplyStorage::table() const
 {
-    return selectRows(m_db, u"SELECT * FROM 选课回信 ORDER BY rowid"_s);
+    return selectRows(m_db.connection(), u"SELECT * FROM 选课回信 ORDER BY rowid"_s);
 }
 
 Result<QVector<std::pair<qint64, QString>>> ReplyStorage::names() const
 {
     using Out = Result<QVector<std::pair<qint64, QString>>>;
-    const Result<RowSet> read = selectRows(m_db, u"SELECT rowid, 姓名 FROM 选课回信"_s);
+    const Result<RowSet> read = selectRows(m_db.connection(), u"SELECT rowid, 姓名 FROM 选课回信"_s);
     if (!read)
         return Out::failure(read.error());
     QVector<std::pair<qint64, QString>> out;
@@ -94,18 +94,19 @@ Result<QVector<std::pair<qint64, QString>>> ReplyStorage::names() const
 
 Result<RowSet> ReplyStorage::rowsWithIds() const
 {
-    return selectRows(m_db, u"SELECT rowid, * FROM 选课回信 ORDER BY rowid"_s);
+    return selectRows(m_db.connection(), u"SELECT rowid, * FROM 选课回信 ORDER BY rowid"_s);
 }
 
 Result<QVector<qint64>> ReplyStorage::append(const QVector<QVariantMap>& rows, const Applied& applied) const
 {
+    const QSqlDatabase db = m_db.connection();
     using Ids = Result<QVector<qint64>>;
-    Transaction tx(m_db);
+    Transaction tx(db);
     QVector<qint64> ids;
     for (const QVariantMap& row : rows) {
-        if (const Status s = insertReply(m_db, row); !s)
+        if (const Status s = insertReply(db, row); !s)
             return Ids::failure(s.error());
-        const Result<RowSet> id = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
+        const Result<RowSet> id = selectRows(db, u"SELECT last_insert_rowid()"_s);
         if (!id || id->rows.isEmpty())
             return Ids::failure(kSaveFailed);
         ids << id->rows.first().value(0).toLongLong();
@@ -120,12 +121,13 @@ Result<QVector<qint64>> ReplyStorage::append(const QVector<QVariantMap>& rows, c
 Status ReplyStorage::writeField(const QString& field, const QVector<std::pair<qint64, QVariant>>& values,
                                 const Applied& applied) const
 {
+    const QSqlDatabase db = m_db.connection();
     const QString column = SqlIdentifier::quote(field);
     if (column.isEmpty())
         return Status::failure(kSaveFailed);
-    Transaction tx(m_db);
+    Transaction tx(db);
     for (const auto& [id, value] : values)
-        if (const Status s = execute(m_db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, id}); !s)
+        if (const Status s = execute(db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, id}); !s)
             return s;
     if (Status done = tx.commit(kSaveFailed); !done)
         return done;
@@ -136,9 +138,10 @@ Status ReplyStorage::writeField(const QString& field, const QVector<std::pair<qi
 
 Status ReplyStorage::remove(const QVector<qint64>& ids, const Applied& applied) const
 {
-    Transaction tx(m_db);
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (const qint64 id : ids)
-        if (const Status s = execute(m_db, u"DELETE FROM 选课回信 WHERE rowid = ?"_s, {id}); !s)
+        if (const Status s = execute(db, u"DELETE FROM 选课回信 WHERE rowid = ?"_s, {id}); !s)
             return s;
     if (Status done = tx.commit(kSaveFailed); !done)
         return done;
@@ -148,7 +151,7 @@ Status ReplyStorage::remove(const QVector<qint64>& ids, const Applied& applied) 
 
 Status ReplyStorage::removeAll(const Applied& applied) const
 {
-    if (const Status s = execute(m_db, u"DELETE FROM 选课回信"_s); !s)
+    if (const Status s = execute(m_db.connection(), u"DELETE FROM 选课回信"_s); !s)
         return s;
     announce(applied);
     return {};
@@ -158,7 +161,7 @@ Status ReplyStorage::rewriteChoice(qint64 id, const QString& choice, const QStri
                                    const QString& fixedTwo, const QString& place) const
 {
     const Result<int> changed = executeCounted(
-        m_db, u"UPDATE 选课回信 SET 选课回信 = ?, 导师班 = ?, 固二 = ?, 走班 = ? WHERE rowid = ?"_s,
+        m_db.connection(), u"UPDATE 选课回信 SET 选课回信 = ?, 导师班 = ?, 固二 = ?, 走班 = ? WHERE rowid = ?"_s,
         {choice, homeClass, fixedTwo, place, id});
     if (!changed)
         return Status::failure(u"写入选课回信失败："_s + changed.error());
@@ -177,17 +180,18 @@ void ReplyStorage::announce(const Applied& applied) const
 
 Status ReplyStorage::writeMovingPlace(qint64 id, const QString& place, const QString& fixedTwo) const
 {
-    if (Status s = execute(m_db, u"UPDATE 选课回信 SET 走班 = ?, 固二 = ? WHERE rowid = ?"_s, {place, fixedTwo, id}); !s)
+    if (Status s = execute(m_db.connection(), u"UPDATE 选课回信 SET 走班 = ?, 固二 = ? WHERE rowid = ?"_s, {place, fixedTwo, id}); !s)
         return Status::failure(u"写入选课回信失败："_s + s.error());
     return {};
 }
 
 Status ReplyStorage::replaceAll(const QVector<QVariantMap>& rows) const
 {
-    if (Status s = execute(m_db, u"DELETE FROM 选课回信"_s); !s)
+    const QSqlDatabase db = m_db.connection();
+    if (Status s = execute(db, u"DELETE FROM 选课回信"_s); !s)
         return Status::failure(u"清空选课回信失败："_s + s.error());
     for (const QVariantMap& row : rows) {
-        if (Status s = insertReply(m_db, row); !s)
+        if (Status s = insertReply(db, row); !s)
             return Status::failure(u"写入选课回信失败："_s + s.error());
     }
     return {};
@@ -195,8 +199,9 @@ Status ReplyStorage::replaceAll(const QVector<QVariantMap>& rows) const
 
 Status ReplyStorage::rewriteChoices(const QVector<std::pair<qint64, QString>>& choices) const
 {
+    const QSqlDatabase db = m_db.connection();
     for (const auto& [id, choice] : choices)
-        if (Status s = execute(m_db, u"UPDATE 选课回信 SET 选课回信 = ? WHERE rowid = ?"_s, {choice, id}); !s)
+        if (Status s = execute(db, u"UPDATE 选课回信 SET 选课回信 = ? WHERE rowid = ?"_s, {choice, id}); !s)
             return Status::failure(u"写入选课回信失败："_s + s.error());
     return {};
 }
@@ -204,7 +209,7 @@ Status ReplyStorage::rewriteChoices(const QVector<std::pair<qint64, QString>>& c
 Status ReplyStorage::writeEnrolment(qint64 id, const QString& mark, const QString& homeClass,
                                     const QString& fixedTwo) const
 {
-    if (Status s = execute(m_db, u"UPDATE 选课回信 SET 标记 = ?, 导师班 = ?, 固二 = ? WHERE rowid = ?"_s,
+    if (Status s = execute(m_db.connection(), u"UPDATE 选课回信 SET 标记 = ?, 导师班 = ?, 固二 = ? WHERE rowid = ?"_s,
                            {mark, homeClass, fixedTwo.isNull() ? u""_s : fixedTwo, id});
         !s)
         return Status::failure(u"写入选课回信失败："_s + s.error());
@@ -213,7 +218,7 @@ Status ReplyStorage::writeEnrolment(qint64 id, const QString& mark, const QStrin
 
 Status ReplyStorage::writeMark(qint64 id, const QString& mark) const
 {
-    if (Status s = execute(m_db, u"UPDATE 选课回信 SET 标记 = ? WHERE rowid = ?"_s, {mark, id}); !s)
+    if (Status s = execute(m_db.connection(), u"UPDATE 选课回信 SET 标记 = ? WHERE rowid = ?"_s, {mark, id}); !s)
         return Status::failure(u"写入选课回信失败："_s + s.error());
     return {};
 }
@@ -228,10 +233,10 @@ const QStringList& fields()
     return f;
 }
 
-Result<QVector<LevelStudent>> students(const QSqlDatabase& db)
+Result<QVector<LevelStudent>> students(const Database& db)
 {
     const Result<RowSet> read = selectRows(
-        db, u"SELECT rowid, 姓名, 学号, 导师班, 语文层, 数学层, 英语层, 班级 FROM 选课回信 ORDER BY rowid"_s);
+        db.connection(), u"SELECT rowid, 姓名, 学号, 导师班, 语文层, 数学层, 英语层, 班级 FROM 选课回信 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<LevelStudent>>::failure(kReadFailed + read.error());
     QVector<LevelStudent> out;

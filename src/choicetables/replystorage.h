@@ -37,8 +37,8 @@ struct ReplyRecord {
 // commits the larger write and announces it.
 class ReplyStorage {
 public:
-    explicit ReplyStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
-        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
+    explicit ReplyStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
 
     // --- reading
     Result<int> count() const;
@@ -91,7 +91,7 @@ public:
 private:
     void announce(const Applied& applied) const;
 
-    QSqlDatabase m_db;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
     const void* m_origin;
 };
@@ -120,7 +120,7 @@ namespace ReplyLevels {
 // 语文层, 数学层, 英语层.
 const QStringList& fields();
 // The students with their levels, in stored order, 导师班 read by HomeClasses.
-Result<QVector<LevelStudent>> students(const QSqlDatabase& db);
+Result<QVector<LevelStudent>> students(const Database& db);
 // How many rows hold A, B and C in each level field, capital and small letters alike: [subject][level].
 Result<std::array<std::array<int, 3>, 3>> counts(const QSqlDatabase& db);
 // Every update and new row in one transaction, announced once; none written when one fails.

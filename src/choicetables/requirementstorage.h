@@ -9,11 +9,12 @@
 #include <utility>
 
 class ChangeNotifier;
+class Database;
 
 // The only code with SQL on 开课要求, the moving courses a school asks to open.
 class RequirementStorage {
 public:
-    explicit RequirementStorage(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit RequirementStorage(const Database& db) : m_db(db) {}
 
     // 开课 of every row, in stored order (an empty one as an empty text).
     Result<QStringList> courses() const;
@@ -30,5 +31,5 @@ public:
     static void announceCommitted(ChangeNotifier* notifier, const void* origin, const QSet<QString>& alsoWritten = {});
 
 private:
-    QSqlDatabase m_db;
+    const Database& m_db;
 };

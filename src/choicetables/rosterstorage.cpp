@@ -32,16 +32,6 @@ void RosterStudent::setField(int position, const QString& value)
     }
 }
 
-RosterStorage::RosterStorage(Database& db, ChangeNotifier* notifier)
-    : m_plan(&db), m_notifier(notifier)
-{
-}
-
-QSqlDatabase RosterStorage::connection() const
-{
-    return m_plan ? m_plan->connection() : m_db;
-}
-
 const QStringList& RosterStorage::fields()
 {
     static const QStringList names{u"编号"_s, u"年级"_s, u"行政班号"_s, u"姓名"_s, u"性别"_s, u"手机号"_s, u"备注"_s};
@@ -51,7 +41,7 @@ const QStringList& RosterStorage::fields()
 Result<QVector<RosterStudent>> RosterStorage::load() const
 {
     const Result<RowSet> set = selectRows(
-        connection(), u"SELECT 编号, 年级, 行政班号, 姓名, 性别, 手机号, 备注 FROM 学生 ORDER BY 编号"_s);
+        m_db.connection(), u"SELECT 编号, 年级, 行政班号, 姓名, 性别, 手机号, 备注 FROM 学生 ORDER BY 编号"_s);
     if (!set)
         return Result<QVector<RosterStudent>>::failure(u"读取学生表失败："_s + set.error());
     QVector<RosterStudent> out;
@@ -67,11 +57,12 @@ Result<QVector<RosterStudent>> RosterStorage::load() const
 
 Result<RosterStudent> RosterStorage::add()
 {
+    const QSqlDatabase db = m_db.connection();
     RosterStudent s;
     s.name = u"新名"_s;
-    if (!execute(connection(), u"INSERT INTO 学生 (姓名) VALUES (?)"_s, {s.name}))
+    if (!execute(db, u"INSERT INTO 学生 (姓名) VALUES (?)"_s, {s.name}))
         return Result<RosterStudent>::failure(u"无法添加学生。"_s);
-    const Result<RowSet> set = selectRows(connection(), u"SELECT last_insert_rowid()"_s);
+    const Result<RowSet> set = selectRows(db, u"SELECT last_insert_rowid()"_s);
     if (!set || set->rows.isEmpty())
         return Result<RosterStudent>::failure(u"无法添加学生。"_s);
     s.id = set->rows.first().value(0).toLongLong();
@@ -84,7 +75,7 @@ Status RosterStorage::update(qint64 id, int position, const QString& value)
     if (position < 1 || position >= fields().size())
         return Status::failure(u"学生表没有这一列。"_s);
     // The field name comes from our own list, never from the clerk.
-    const Status s = execute(connection(),
+    const Status s = execute(m_db.connection(),
                              u"UPDATE 学生 SET "_s + SqlIdentifier::quote(fields()[position]) + u" = ? WHERE 编号 = ?"_s,
                              {value, id});
     if (!s)
@@ -95,9 +86,10 @@ Status RosterStorage::update(qint64 id, int position, const QString& value)
 
 Status RosterStorage::remove(const QVector<qint64>& ids)
 {
-    Transaction tx(connection());
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (qint64 id : ids)
-        if (const Status s = execute(connection(), u"DELETE FROM 学生 WHERE 编号 = ?"_s, {id}); !s)
+        if (const Status s = execute(db, u"DELETE FROM 学生 WHERE 编号 = ?"_s, {id}); !s)
             return Status::failure(u"无法删除所选的学生，学生表未改动："_s + s.error());
     if (Status done = tx.commit(u"无法删除所选的学生，学生表未改动。"_s); !done)
         return done;
@@ -107,7 +99,7 @@ Status RosterStorage::remove(const QVector<qint64>& ids)
 
 Status RosterStorage::clear()
 {
-    if (const Status s = execute(connection(), u"DELETE FROM 学生"_s); !s)
+    if (const Status s = execute(m_db.connection(), u"DELETE FROM 学生"_s); !s)
         return Status::failure(u"无法清空学生表："_s + s.error());
     announce();
     return {};
@@ -115,9 +107,10 @@ Status RosterStorage::clear()
 
 Status RosterStorage::insert(const QVector<RosterStudent>& students)
 {
-    Transaction tx(connection());
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (const RosterStudent& st : students) {
-        const Status s = execute(connection(),
+        const Status s = execute(db,
                                  u"INSERT INTO 学生 (年级, 行政班号, 姓名, 性别, 手机号, 备注) VALUES (?, ?, ?, ?, ?, ?)"_s,
                                  {st.grade, st.className, st.name, st.gender, st.phone, st.remark});
         if (!s)
@@ -131,7 +124,7 @@ Status RosterStorage::insert(const QVector<RosterStudent>& students)
 
 Result<bool> RosterStorage::isEmpty() const
 {
-    const Result<RowSet> set = selectRows(connection(), u"SELECT COUNT(*) FROM 学生"_s);
+    const Result<RowSet> set = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 学生"_s);
     if (!set || set->rows.isEmpty())
         return Result<bool>::failure(u"读取学生表失败。"_s);
     return set->rows.first().value(0).toLongLong() == 0;
@@ -139,9 +132,10 @@ Result<bool> RosterStorage::isEmpty() const
 
 Status RosterStorage::setRemarks(const QVector<std::pair<qint64, QString>>& remarks)
 {
-    Transaction tx(connection());
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (const auto& [id, remark] : remarks)
-        if (const Status s = execute(connection(), u"UPDATE 学生 SET 备注 = ? WHERE 编号 = ?"_s, {remark, id}); !s)
+        if (const Status s = execute(db, u"UPDATE 学生 SET 备注 = ? WHERE 编号 = ?"_s, {remark, id}); !s)
             return s;
     if (Status done = tx.commit(u"无法保存学生表的备注。"_s); !done)
         return done;

@@ -31,9 +31,8 @@ struct RosterStudent {
 // announced on the notifier after it commits, naming `origin` (or else the storage) as the writer.
 class RosterStorage {
 public:
-    RosterStorage(Database& db, ChangeNotifier* notifier);
-    explicit RosterStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
-        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
+    explicit RosterStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
 
     // The fields of 学生 in table order, 编号 first.
     static const QStringList& fields();
@@ -52,11 +51,7 @@ public:
 
 private:
     void announce();
-    // The connection to work on: the plan's as it is now when built on the plan (a plan
-    // replaced whole, cleared afresh or restored, is a connection of its own), else the one given.
-    QSqlDatabase connection() const;
-    QSqlDatabase m_db;
-    const Database* m_plan = nullptr;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
     const void* m_origin = nullptr;
 };

@@ -26,7 +26,7 @@ bool PlanUnit::moving() const
 Result<QVector<PlanUnit>> UnitPlanStorage::units() const
 {
     const Result<RowSet> read = selectRows(
-        m_db, u"SELECT rowid, 年级, 班别, 单元描述, 上课地点, 固二, 学生名单, 学生数, 单元名称 FROM 分层计划 ORDER BY rowid"_s);
+        m_db.connection(), u"SELECT rowid, 年级, 班别, 单元描述, 上课地点, 固二, 学生名单, 学生数, 单元名称 FROM 分层计划 ORDER BY rowid"_s);
     if (!read)
         return Result<QVector<PlanUnit>>::failure(u"读取分层计划失败："_s + read.error());
     QVector<PlanUnit> out;
@@ -48,17 +48,17 @@ Result<QVector<PlanUnit>> UnitPlanStorage::units() const
 
 Result<RowSet> UnitPlanStorage::table() const
 {
-    return selectRows(m_db, u"SELECT * FROM 分层计划 ORDER BY rowid"_s);
+    return selectRows(m_db.connection(), u"SELECT * FROM 分层计划 ORDER BY rowid"_s);
 }
 
 Result<RowSet> UnitPlanStorage::summary() const
 {
-    return selectRows(m_db, u"SELECT 班别, 单元名称, 单元描述, 学生名单, 授课教师, 自习配置 FROM 分层计划 ORDER BY rowid"_s);
+    return selectRows(m_db.connection(), u"SELECT 班别, 单元名称, 单元描述, 学生名单, 授课教师, 自习配置 FROM 分层计划 ORDER BY rowid"_s);
 }
 
 Status UnitPlanStorage::rewriteList(qint64 unitId, const QString& list, int count) const
 {
-    if (Status s = execute(m_db, u"UPDATE 分层计划 SET 学生名单 = ?, 学生数 = ? WHERE rowid = ?"_s,
+    if (Status s = execute(m_db.connection(), u"UPDATE 分层计划 SET 学生名单 = ?, 学生数 = ? WHERE rowid = ?"_s,
                            {list, QString::number(count), unitId});
         !s)
         return Status::failure(u"写入分层计划失败："_s + s.error());
@@ -68,7 +68,7 @@ Status UnitPlanStorage::rewriteList(qint64 unitId, const QString& list, int coun
 Result<qint64> UnitPlanStorage::studentTotal() const
 {
     // SQLite sums in 64 bits; a count stored as text that is no number adds nothing.
-    const Result<RowSet> read = selectRows(m_db, u"SELECT TOTAL(学生数) FROM 分层计划"_s);
+    const Result<RowSet> read = selectRows(m_db.connection(), u"SELECT TOTAL(学生数) FROM 分层计划"_s);
     if (!read)
         return Result<qint64>::failure(u"读取分层计划失败："_s + read.error());
     return qRound64(read->rows.value(0).value(0).toDouble());
@@ -76,7 +76,7 @@ Result<qint64> UnitPlanStorage::studentTotal() const
 
 Result<int> UnitPlanStorage::unitCount() const
 {
-    const Result<RowSet> read = selectRows(m_db, u"SELECT COUNT(*) FROM 分层计划"_s);
+    const Result<RowSet> read = selectRows(m_db.connection(), u"SELECT COUNT(*) FROM 分层计划"_s);
     if (!read)
         return Result<int>::failure(u"读取分层计划失败："_s + read.error());
     return read->rows.value(0).value(0).toInt();
@@ -99,15 +99,16 @@ std::unique_ptr<RowSource> UnitPlanStorage::processRows(const Database& db, Chan
 
 Result<QStringList> UnitPlanStorage::removeUnits(const QVector<qint64>& unitIds) const
 {
+    const QSqlDatabase db = m_db.connection();
     QStringList names;
     for (const qint64 id : unitIds) {
-        const Result<RowSet> read = selectRows(m_db, u"SELECT 单元名称 FROM 分层计划 WHERE rowid = ?"_s, {id});
+        const Result<RowSet> read = selectRows(db, u"SELECT 单元名称 FROM 分层计划 WHERE rowid = ?"_s, {id});
         if (!read)
             return Result<QStringList>::failure(u"读取分层计划失败："_s + read.error());
         if (read->rows.isEmpty())
             continue;
         names << valueText(read->rows.first().value(0)).trimmed();
-        if (Status s = execute(m_db, u"DELETE FROM 分层计划 WHERE rowid = ?"_s, {id}); !s)
+        if (Status s = execute(db, u"DELETE FROM 分层计划 WHERE rowid = ?"_s, {id}); !s)
             return Result<QStringList>::failure(u"删除分层计划的行失败："_s + s.error());
     }
     return names;
@@ -115,7 +116,7 @@ Result<QStringList> UnitPlanStorage::removeUnits(const QVector<qint64>& unitIds)
 
 Result<QStringList> UnitPlanStorage::unitNames() const
 {
-    const Result<RowSet> read = selectRows(m_db, u"SELECT 单元名称 FROM 分层计划 ORDER BY rowid"_s);
+    const Result<RowSet> read = selectRows(m_db.connection(), u"SELECT 单元名称 FROM 分层计划 ORDER BY rowid"_s);
     if (!read)
         return Result<QStringList>::failure(u"读取分层计划失败："_s + read.error());
     QStringList out;
@@ -135,7 +136,7 @@ Status UnitPlanStorage::writeCell(qint64 unitId, const QString& field, const QVa
     const QString column = SqlIdentifier::quote(field);
     if (field == PlanLayout::field(PlanLayout::Key) || !PlanLayout::fields().contains(field) || column.isEmpty())
         return Status::failure(u"分层计划没有可写的列："_s + field);
-    if (Status s = execute(m_db, u"UPDATE 分层计划 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, unitId}); !s)
+    if (Status s = execute(m_db.connection(), u"UPDATE 分层计划 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, unitId}); !s)
         return Status::failure(u"写入分层计划失败："_s + s.error());
     return {};
 }
@@ -145,13 +146,14 @@ Status UnitPlanStorage::clearField(const QString& field) const
     const int at = PlanLayout::fields().indexOf(field);
     if (at <= PlanLayout::Key)
         return Status::failure(u"计划表没有可清空的栏目“"_s + field + u"”。"_s);
-    if (Status s = execute(m_db, u"UPDATE 分层计划 SET "_s + SqlIdentifier::quote(field) + u" = NULL"_s); !s)
+    if (Status s = execute(m_db.connection(), u"UPDATE 分层计划 SET "_s + SqlIdentifier::quote(field) + u" = NULL"_s); !s)
         return Status::failure(u"清空分层计划的栏目失败："_s + s.error());
     return {};
 }
 
 Status UnitPlanStorage::appendUnits(const QVector<QVariantMap>& rows) const
 {
+    const QSqlDatabase db = m_db.connection();
     for (const QVariantMap& row : rows) {
         QStringList columns;
         for (const QString& field : row.keys()) {
@@ -163,7 +165,7 @@ Status UnitPlanStorage::appendUnits(const QVector<QVariantMap>& rows) const
             ? u"INSERT INTO 分层计划 DEFAULT VALUES"_s
             : QString(u"INSERT INTO 分层计划 ("_s + columns.join(u", "_s) + u") VALUES ("_s
                       + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s);
-        if (Status s = execute(m_db, sql, row.values()); !s)
+        if (Status s = execute(db, sql, row.values()); !s)
             return Status::failure(u"写入分层计划失败："_s + s.error());
     }
     return {};
@@ -171,14 +173,14 @@ Status UnitPlanStorage::appendUnits(const QVector<QVariantMap>& rows) const
 
 Status UnitPlanStorage::replaceUnits(const QVector<QVariantMap>& rows) const
 {
-    if (Status s = execute(m_db, u"DELETE FROM 分层计划"_s); !s)
+    if (Status s = execute(m_db.connection(), u"DELETE FROM 分层计划"_s); !s)
         return Status::failure(u"清空分层计划失败："_s + s.error());
     return appendUnits(rows);
 }
 
 QStringList UnitPlanStorage::quotedFields(const QString& table, const QStringList& fields) const
 {
-    const QSqlRecord record = m_db.record(table);
+    const QSqlRecord record = m_db.connection().record(table);
     QStringList out;
     for (const QString& field : fields) {
         const QString quoted = SqlIdentifier::quote(field);
@@ -191,7 +193,7 @@ QStringList UnitPlanStorage::quotedFields(const QString& table, const QStringLis
 
 Result<RowSet> UnitPlanStorage::processTable() const
 {
-    return selectRows(m_db, u"SELECT rowid, * FROM 走班过程 ORDER BY rowid"_s);
+    return selectRows(m_db.connection(), u"SELECT rowid, * FROM 走班过程 ORDER BY rowid"_s);
 }
 
 namespace {
@@ -243,7 +245,7 @@ Result<qint64> UnitPlanStorage::appendProcessRow(const QVariantMap& fields) cons
     const QStringList quoted = quotedFields(Tables::DivisionProcess, fields.keys());
     if (quoted.size() != fields.size())
         return Result<qint64>::failure(unknownField(Tables::DivisionProcess));
-    return insertRow(m_db, OwnTable::Process, quoted, fields.values());
+    return insertRow(m_db.connection(), OwnTable::Process, quoted, fields.values());
 }
 
 Status UnitPlanStorage::updateProcessRow(qint64 id, const QVariantMap& fields) const
@@ -251,20 +253,21 @@ Status UnitPlanStorage::updateProcessRow(qint64 id, const QVariantMap& fields) c
     const QStringList quoted = quotedFields(Tables::DivisionProcess, fields.keys());
     if (quoted.size() != fields.size())
         return Status::failure(unknownField(Tables::DivisionProcess));
-    return updateRow(m_db, OwnTable::Process, quoted, fields.values(), id);
+    return updateRow(m_db.connection(), OwnTable::Process, quoted, fields.values(), id);
 }
 
 Status UnitPlanStorage::removeProcessRows(const QVector<qint64>& ids) const
 {
+    const QSqlDatabase db = m_db.connection();
     for (const qint64 id : ids)
-        if (Status s = execute(m_db, u"DELETE FROM 走班过程 WHERE rowid = ?"_s, {id}); !s)
+        if (Status s = execute(db, u"DELETE FROM 走班过程 WHERE rowid = ?"_s, {id}); !s)
             return Status::failure(u"删除走班过程的行失败："_s + s.error());
     return {};
 }
 
 Status UnitPlanStorage::clearProcess() const
 {
-    if (Status s = execute(m_db, u"DELETE FROM 走班过程"_s); !s)
+    if (Status s = execute(m_db.connection(), u"DELETE FROM 走班过程"_s); !s)
         return Status::failure(u"清空走班过程失败："_s + s.error());
     return {};
 }
@@ -274,7 +277,7 @@ Result<qint64> UnitPlanStorage::appendUnit(const QVariantMap& fields) const
     const QStringList quoted = quotedFields(Tables::UnitPlan, fields.keys());
     if (quoted.size() != fields.size())
         return Result<qint64>::failure(unknownField(Tables::UnitPlan));
-    return insertRow(m_db, OwnTable::Plan, quoted, fields.values());
+    return insertRow(m_db.connection(), OwnTable::Plan, quoted, fields.values());
 }
 
 void UnitPlanStorage::announce(ChangeNotifier* notifier, const QSet<QString>& tables, const void* origin)

@@ -40,7 +40,7 @@ struct PlanUnit {
 // commits the larger write and announces Tables::UnitPlan with it.
 class UnitPlanStorage {
 public:
-    explicit UnitPlanStorage(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit UnitPlanStorage(const Database& db) : m_db(db) {}
 
     // --- reading
     // Every unit, in stored order.
@@ -96,5 +96,5 @@ private:
     // is not a field of it.
     QStringList quotedFields(const QString& table, const QStringList& fields) const;
 
-    QSqlDatabase m_db;
+    const Database& m_db;
 };

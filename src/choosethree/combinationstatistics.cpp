@@ -89,7 +89,7 @@ QString canonical(const QString& choice, const QStringList& subjects)
     return out;
 }
 
-Result<CombinationCounts> run(const QSqlDatabase& db, const QStringList& subjects, bool rewrite,
+Result<CombinationCounts> run(const Database& db, const QStringList& subjects, bool rewrite,
                               ChangeNotifier* notifier, const void* origin)
 {
     const ReplyStorage storage(db);
@@ -113,7 +113,7 @@ Result<CombinationCounts> run(const QSqlDatabase& db, const QStringList& subject
     }
     if (!rewrites.isEmpty()) {
         const QString failed = u"选课回信没有改写，统计未进行："_s;
-        Transaction tx(db);
+        Transaction tx(db.connection());
         if (Status done = tx.started(failed + u"数据库不能写入。"_s); !done)
             return Result<CombinationCounts>::failure(done.error());
         if (const Status s = storage.rewriteChoices(rewrites); !s)

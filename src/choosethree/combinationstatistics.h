@@ -57,7 +57,7 @@ QString canonical(const QString& choice, const QStringList& subjects);
 // otherwise the replies not yet in canonical order are rewritten in one transaction, announced
 // as a change of 选课回信 by `origin`, and then counted. Without `rewrite` the stored strings are
 // counted as they are.
-Result<CombinationCounts> run(const QSqlDatabase& db, const QStringList& subjects, bool rewrite,
+Result<CombinationCounts> run(const Database& db, const QStringList& subjects, bool rewrite,
                               ChangeNotifier* notifier = nullptr, const void* origin = nullptr);
 
 // The combination grid's cells, row by row, ten columns: row 0 "选3小计" and the subject names

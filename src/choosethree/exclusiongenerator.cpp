@@ -281,14 +281,13 @@ Outcome run(const Input& input, const PlanTalk& talk)
 
 Status write(const Database& db, ChangeNotifier* notifier, const QVector<ExclusionRow>& rows, const void* origin)
 {
-    const QSqlDatabase sql = db.connection();
-    Transaction tx(sql);
+    Transaction tx(db.connection());
     if (Status done = tx.started(u"无法开始写入走班互斥条件，原有的条件保持不变。"_s); !done)
         return done;
     QVector<ExclusionRow> marked = rows;
     for (ExclusionRow& r : marked)
         r.apart = true;
-    if (Status s = ExclusionStorage(sql).replaceRows(marked); !s)
+    if (Status s = ExclusionStorage(db).replaceRows(marked); !s)
         return Status::failure(u"原有的走班互斥条件保持不变。"_s + s.error());
     if (Status done = tx.commit(u"走班互斥条件没有保存成功，原有的条件保持不变。"_s); !done)
         return done;
@@ -299,13 +298,12 @@ Status write(const Database& db, ChangeNotifier* notifier, const QVector<Exclusi
 Outcome generate(const Database& db, ChangeNotifier* notifier, const QStringList& courses,
                  const QVector<qint64>& gridOrder, bool sevenSubjects, const PlanTalk& talk, const void* origin)
 {
-    const QSqlDatabase sql = db.connection();
-    const Result<QVector<ChoiceDivisionRow>> classes = ChoiceDivisionStorage(sql).rows();
+    const Result<QVector<ChoiceDivisionRow>> classes = ChoiceDivisionStorage(db).rows();
     if (!classes) {
         talk.inform(u"原有的走班互斥条件保持不变。"_s + classes.error());
         return {};
     }
-    Result<QVector<ReplyPlacement>> stored = ReplyPlacements::read(sql);
+    Result<QVector<ReplyPlacement>> stored = ReplyPlacements::read(db.connection());
     if (!stored) {
         talk.inform(u"原有的走班互斥条件保持不变。"_s + stored.error());
         return {};

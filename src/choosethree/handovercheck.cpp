@@ -108,7 +108,7 @@ bool checkTeachers(const QVector<ChoiceDivisionRow>& classes, const RowSet& divi
 
 bool run(const Database& db, ChangeNotifier* notifier, bool sevenSubjects, const Talk& talk, const void* origin)
 {
-    const Result<QVector<ChoiceDivisionRow>> classes = ChoiceDivisionStorage(db.connection()).rows();
+    const Result<QVector<ChoiceDivisionRow>> classes = ChoiceDivisionStorage(db).rows();
     if (!classes) {
         talk.inform(classes.error());
         return false;

@@ -32,7 +32,7 @@ QString OlderPlanningRun::replaceQuestion(int held, int made)
 Result<QVector<PlanClassRow>> OlderPlanningRun::classRows() const
 {
     using Out = Result<QVector<PlanClassRow>>;
-    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_db.connection()).rows();
+    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_db).rows();
     if (!rows)
         return Out::failure(rows.error());
     QVector<PlanClassRow> out;
@@ -110,7 +110,7 @@ Result<LogExclusions> OlderPlanningRun::fromLog(const PlanTalk& talk, const QStr
         talk.inform(named.error());
         return Out::failure(named.error());
     }
-    const Result<int> held = ExclusionStorage(m_db.connection()).count();
+    const Result<int> held = ExclusionStorage(m_db).count();
     if (!held) {
         talk.inform(held.error());
         return Out::failure(held.error());

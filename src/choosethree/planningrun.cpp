@@ -33,7 +33,7 @@ Result<PlanOutcome> PlanningRun::run(const PlanTalk& talk, const PlanOptions& op
         talk.inform(classes.error());
         return Result<PlanOutcome>::failure(classes.error());
     }
-    const Result<QVector<PlanStudent>> students = ReplyPlacements::read(m_db);
+    const Result<QVector<PlanStudent>> students = ReplyPlacements::read(m_db.connection());
     if (!students) {
         talk.inform(students.error());
         return Result<PlanOutcome>::failure(students.error());
@@ -44,7 +44,7 @@ Result<PlanOutcome> PlanningRun::run(const PlanTalk& talk, const PlanOptions& op
     for (qsizetype i = 0; i < outcome.students.size(); ++i)
         if (!samePlacement(outcome.students[i], students->at(i)))
             changed << outcome.students[i];
-    if (const Status s = ReplyPlacements::write(m_db, changed, m_notifier, m_origin); !s) {
+    if (const Status s = ReplyPlacements::write(m_db.connection(), changed, m_notifier, m_origin); !s) {
         talk.inform(s.error());
         return Result<PlanOutcome>::failure(s.error());
     }

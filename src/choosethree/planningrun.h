@@ -3,19 +3,16 @@
 #include "choosethree/moveplanning.h"
 #include "platform/result.h"
 
-#include <QSqlDatabase>
-
-#include <utility>
-
 class ChangeNotifier;
+class Database;
 
 // One press of "规划刷新": reads 选课分班 and the students once, plans them, stores every
 // changed placement in one transaction announced with `origin` as the writer, and tells the
 // clerk through `talk` (the window answers it). A No at a question stores the placements made so far.
 class PlanningRun {
 public:
-    PlanningRun(QSqlDatabase db, ChangeNotifier* notifier, const void* origin = nullptr)
-        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
+    PlanningRun(const Database& db, ChangeNotifier* notifier, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
 
     // The outcome for the planning-basis panel; a failure has been shown to the clerk already.
     Result<PlanOutcome> run(const PlanTalk& talk, const PlanOptions& options = PlanOptions::sixSubjects()) const;
@@ -24,7 +21,7 @@ public:
     Result<QVector<PlanClassRow>> classRows() const;
 
 private:
-    QSqlDatabase m_db;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
     const void* m_origin;
 };

@@ -26,7 +26,7 @@ constexpr int kLargestWeekSide = 12;
 ConditionEditor::ConditionEditor(Database& db, const SharedState& state, ChangeNotifier* notifier)
     : m_db(db)
     , m_state(state)
-    , m_storage(db.connection(), notifier, this)
+    , m_storage(db, notifier, this)
 {
 }
 

@@ -30,7 +30,7 @@ const QStringList& ConditionStorage::fields()
 Result<QVector<StoredCondition>> ConditionStorage::loadAll() const
 {
     const Result<RowSet> rows =
-        selectRows(m_db, u"SELECT rowid, "_s + fields().join(u", "_s) + u" FROM 条件 ORDER BY rowid"_s);
+        selectRows(m_db.connection(), u"SELECT rowid, "_s + fields().join(u", "_s) + u" FROM 条件 ORDER BY rowid"_s);
     if (!rows)
         return Result<QVector<StoredCondition>>::failure(rows.error());
     QVector<StoredCondition> out;
@@ -50,7 +50,7 @@ Result<QVector<StoredCondition>> ConditionStorage::loadAll() const
 Result<bool> ConditionStorage::nameTaken(const QString& name, qint64 exceptRowId) const
 {
     const Result<RowSet> rows =
-        selectRows(m_db, u"SELECT rowid FROM 条件 WHERE 条件名 = ? AND rowid <> ?"_s, {name, exceptRowId});
+        selectRows(m_db.connection(), u"SELECT rowid FROM 条件 WHERE 条件名 = ? AND rowid <> ?"_s, {name, exceptRowId});
     if (!rows)
         return Result<bool>::failure(rows.error());
     return !rows->rows.isEmpty();
@@ -73,12 +73,13 @@ QVariantList ConditionStorage::draftValues(const ConditionDraft& draft, const Co
 
 Result<qint64> ConditionStorage::insert(const ConditionDraft& draft, const ConditionWeek& week) const
 {
+    const QSqlDatabase db = m_db.connection();
     const QStringList f = draftFields(week);
     const QString sql =
         u"INSERT INTO 条件 ("_s + f.join(u", "_s) + u") VALUES ("_s + placeholders(f.size()) + u")"_s;
-    if (Status s = announced(execute(m_db, sql, draftValues(draft, week))); !s)
+    if (Status s = announced(execute(db, sql, draftValues(draft, week))); !s)
         return Result<qint64>::failure(s.error());
-    const Result<RowSet> last = selectRows(m_db, u"SELECT last_insert_rowid()"_s);
+    const Result<RowSet> last = selectRows(db, u"SELECT last_insert_rowid()"_s);
     return last && !last->rows.isEmpty() ? last->rows.first().first().toLongLong() : qint64(-1);
 }
 
@@ -89,14 +90,15 @@ Status ConditionStorage::update(qint64 rowId, const ConditionDraft& draft, const
         sets << f + u" = ?"_s;
     QVariantList values = draftValues(draft, week);
     values << rowId;
-    return announced(execute(m_db, u"UPDATE 条件 SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s, values));
+    return announced(execute(m_db.connection(), u"UPDATE 条件 SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s, values));
 }
 
 Status ConditionStorage::remove(const QVector<qint64>& rowIds) const
 {
-    Transaction tx(m_db);
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (qint64 id : rowIds)
-        if (Status s = execute(m_db, u"DELETE FROM 条件 WHERE rowid = ?"_s, {id}); !s)
+        if (Status s = execute(db, u"DELETE FROM 条件 WHERE rowid = ?"_s, {id}); !s)
             return s;
     if (Status s = tx.commit(u"删除条件未能写入数据库。"_s); !s)
         return s;
@@ -105,19 +107,20 @@ Status ConditionStorage::remove(const QVector<qint64>& rowIds) const
 
 Status ConditionStorage::rename(qint64 rowId, const QString& name) const
 {
-    return announced(execute(m_db, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId}));
+    return announced(execute(m_db.connection(), u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId}));
 }
 
 Result<int> ConditionStorage::appendRows(const RowSource& next) const
 {
-    Transaction tx(m_db);
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     int added = 0;
     QVariantList row;
     while (next(row)) {
         const QStringList f = fields().mid(0, row.size());
         const QString sql =
             u"INSERT INTO 条件 ("_s + f.join(u", "_s) + u") VALUES ("_s + placeholders(f.size()) + u")"_s;
-        if (Status s = execute(m_db, sql, row); !s)
+        if (Status s = execute(db, sql, row); !s)
             return Result<int>::failure(s.error());
         ++added;
     }
@@ -144,18 +147,19 @@ void ConditionStorage::announce() const
 
 Result<RowSet> ConditionStorage::allRows() const
 {
-    return selectRows(m_db, u"SELECT * FROM 条件 ORDER BY rowid"_s);
+    return selectRows(m_db.connection(), u"SELECT * FROM 条件 ORDER BY rowid"_s);
 }
 
 Status ConditionStorage::deleteAll() const
 {
-    return execute(m_db, u"DELETE FROM 条件"_s);
+    return execute(m_db.connection(), u"DELETE FROM 条件"_s);
 }
 
 Status ConditionStorage::replaceRows(const QVector<QVariantList>& rows) const
 {
+    const QSqlDatabase db = m_db.connection();
     QStringList present;
-    const QSqlRecord record = m_db.record(Tables::Conditions);
+    const QSqlRecord record = db.record(Tables::Conditions);
     for (int i = 0; i < record.count(); ++i)
         present << record.fieldName(i);
     if (Status s = deleteAll(); !s)
@@ -170,7 +174,7 @@ Status ConditionStorage::replaceRows(const QVector<QVariantList>& rows) const
             columns << SqlIdentifier::quote(present[k]);
         const QString insert = u"INSERT INTO 条件 ("_s + columns.join(u", "_s) + u") VALUES (?"_s
                                + QString(u", ?"_s).repeated(row.size() - 1) + u')';
-        if (Status s = execute(m_db, insert, row); !s)
+        if (Status s = execute(db, insert, row); !s)
             return s;
     }
     return {};
@@ -178,17 +182,18 @@ Status ConditionStorage::replaceRows(const QVector<QVariantList>& rows) const
 
 Result<RowSet> ConditionStorage::namesInRange(const QString& range) const
 {
-    return selectRows(m_db, u"SELECT rowid, 条件名 FROM 条件 WHERE 范围 = ?"_s, {range});
+    return selectRows(m_db.connection(), u"SELECT rowid, 条件名 FROM 条件 WHERE 范围 = ?"_s, {range});
 }
 
 Status ConditionStorage::renameRow(qint64 rowId, const QString& name) const
 {
-    return execute(m_db, u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId});
+    return execute(m_db.connection(), u"UPDATE 条件 SET 条件名 = ? WHERE rowid = ?"_s, {name, rowId});
 }
 
 Status ConditionStorage::renameClasses(const QHash<QString, QString>& names) const
 {
-    const Result<RowSet> rows = selectRows(m_db, u"SELECT rowid, 范围 FROM 条件 WHERE trim(类型) = ?"_s,
+    const QSqlDatabase db = m_db.connection();
+    const Result<RowSet> rows = selectRows(db, u"SELECT rowid, 范围 FROM 条件 WHERE trim(类型) = ?"_s,
                                            {kindText(ConditionKind::Course)});
     if (!rows)
         return Status::failure(rows.error());
@@ -203,7 +208,7 @@ Status ConditionStorage::renameClasses(const QHash<QString, QString>& names) con
             }
         if (!renamed)
             continue;
-        if (Status s = execute(m_db, u"UPDATE 条件 SET 范围 = ? WHERE rowid = ?"_s, {pieces.join(u'/'), row[0]}); !s)
+        if (Status s = execute(db, u"UPDATE 条件 SET 范围 = ? WHERE rowid = ?"_s, {pieces.join(u'/'), row[0]}); !s)
             return s;
     }
     return {};
@@ -211,5 +216,5 @@ Status ConditionStorage::renameClasses(const QHash<QString, QString>& names) con
 
 Status ConditionStorage::deleteRow(qint64 rowId) const
 {
-    return execute(m_db, u"DELETE FROM 条件 WHERE rowid = ?"_s, {rowId});
+    return execute(m_db.connection(), u"DELETE FROM 条件 WHERE rowid = ?"_s, {rowId});
 }

@@ -16,8 +16,8 @@ class ChangeNotifier;
 // Each committed write is announced to the notifier, when there is one, as coming from `origin`.
 class ConditionStorage {
 public:
-    explicit ConditionStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
-        : m_db(std::move(db)), m_notifier(notifier), m_origin(origin) {}
+    explicit ConditionStorage(const Database& db, ChangeNotifier* notifier = nullptr, const void* origin = nullptr)
+        : m_db(db), m_notifier(notifier), m_origin(origin) {}
 
     // The table's fields in stored order: 条件名, 类型, 课名, 范围, 条件值1 … 条件值84.
     static const QStringList& fields();
@@ -35,8 +35,6 @@ public:
     // row and returns true, or returns false when there are no more.
     using RowSource = std::function<bool(QVariantList& row)>;
     Result<int> appendRows(const RowSource& next) const;
-
-    QSqlDatabase connection() const { return m_db; }
 
     // --- for the plan's clear, backup and restore (inside the caller's transaction)
     // 条件 whole, every field, in stored order.
@@ -59,7 +57,7 @@ private:
     Status announced(Status written) const;
     void announce() const;
 
-    QSqlDatabase m_db;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
     const void* m_origin;
 };

@@ -29,10 +29,10 @@ const QString kStopCaption = u"走班设置提示(鼠标右击停止移动)"_s;
 Result<QSet<qint64>> classStudents(const Database& db, const QString& className)
 {
     using R = Result<QSet<qint64>>;
-    const Result<QVector<PlanUnit>> plan = UnitPlanStorage(db.connection()).units();
+    const Result<QVector<PlanUnit>> plan = UnitPlanStorage(db).units();
     if (!plan)
         return R::failure(plan.error());
-    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db.connection());
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db);
     if (!replies)
         return R::failure(replies.error());
     const QVector<UnitMembership::Listing> units = UnitMembership::listings(*plan);
@@ -83,17 +83,17 @@ QString hintToolTip(const SharedState& state)
 
 Result<RowSet> unitPlan(const Database& db)
 {
-    return UnitPlanStorage(db.connection()).table();
+    return UnitPlanStorage(db).table();
 }
 
 Result<RowSet> choiceDivision(const Database& db)
 {
-    return ChoiceDivisionStorage(db.connection()).table();
+    return ChoiceDivisionStorage(db).table();
 }
 
 Result<QStringList> courseRequirements(const Database& db)
 {
-    return RequirementStorage(db.connection()).courses();
+    return RequirementStorage(db).courses();
 }
 
 QString wholeSchool()
@@ -140,7 +140,7 @@ Result<QVector<SubjectPreferences>> preferredTeachers(const Database& db, const 
             return R::failure(rows.error());
         students = std::move(rows.value());
     }
-    const Result<RowSet> replies = ReplyStorage(db.connection()).rowsWithIds();
+    const Result<RowSet> replies = ReplyStorage(db).rowsWithIds();
     if (!replies)
         return R::failure(replies.error());
     QVector<SubjectPreferences> out;

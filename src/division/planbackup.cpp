@@ -191,7 +191,7 @@ Result<BackupPlan> PlanBackup::collect(const Database& db)
 
     const Result<RowSet> division = DivisionStorage(db).rows();
     const Result<RowSet> teachers = BasicDataStorage(db).teacherTable();
-    const Result<RowSet> conditions = ConditionStorage(db.connection()).allRows();
+    const Result<RowSet> conditions = ConditionStorage(db).allRows();
     const TimetableStorage timetables(db);
     const Result<RowSet> classRows = timetables.classRows();
     const Result<RowSet> teacherRows = timetables.teacherRows();

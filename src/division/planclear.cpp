@@ -96,7 +96,7 @@ Result<QString> PlanClear::clearContents(bool locked)
     if (done)
         done = storage.deleteAll();
     if (done)
-        done = ConditionStorage(db).deleteAll();
+        done = ConditionStorage(m_db).deleteAll();
     if (done)
         done = tx.commit();
     if (!done) {

@@ -362,7 +362,7 @@ Status PlanRestore::writeConditions(const BackupPlan& plan) const
             values << (k < 4 ? text(row[k]) : row[k]);
         rows << values;
     }
-    return ConditionStorage(m_db.connection()).replaceRows(rows);
+    return ConditionStorage(m_db).replaceRows(rows);
 }
 
 // The file's teacher timetables (or none), then every class's lessons carried into them as saving

@@ -279,7 +279,7 @@ Result<QStringList> CombinedTimetableBook::storedNames(CombinedKind kind) const
 {
     if (kind == CombinedKind::Custom)
         return CombinedTimetableStorage(m_db).names(Table::Custom);
-    const Result<RowSet> plan = UnitPlanStorage(m_db.connection()).summary();
+    const Result<RowSet> plan = UnitPlanStorage(m_db).summary();
     if (!plan)
         return Result<QStringList>::failure(plan.error());
     QStringList names;

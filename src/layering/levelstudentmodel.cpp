@@ -41,7 +41,7 @@ Status LevelStudentModel::sortBy(const QString& fields)
 
 Result<QVector<LevelStudent>> LevelStudentModel::students() const
 {
-    const Result<HomeClasses> classes = HomeClasses::read(m_db.connection());
+    const Result<HomeClasses> classes = HomeClasses::read(m_db);
     if (!classes)
         return Result<QVector<LevelStudent>>::failure(classes.error());
     QVector<LevelStudent> out;

@@ -26,7 +26,7 @@ namespace StudentList {
 
 Result<QVector<ListedStudent>> read(const Database& db)
 {
-    const Result<QVector<ReplyRecord>> students = ReplyStorage(db.connection()).numberedStudents();
+    const Result<QVector<ReplyRecord>> students = ReplyStorage(db).numberedStudents();
     if (!students)
         return Result<QVector<ListedStudent>>::failure(students.error());
     QVector<ListedStudent> out;

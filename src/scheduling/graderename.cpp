@@ -166,13 +166,13 @@ Status GradeRename::write(const Renaming& r) const
         s = TimetableStorage(m_db).renameClasses(
             Week{m_state.DaysPerWeek, m_state.PeriodsPerDay, m_state.MorningPeriods}, r.classes);
     if (s)
-        s = ConditionStorage(db).renameClasses(r.classes);
+        s = ConditionStorage(m_db).renameClasses(r.classes);
     if (s)
         s = PairsStorage::renameClasses(m_db, r.classes);
     if (s)
         s = JointTeachingStorage::renameClasses(m_db, r.classes);
     if (s)
-        s = ExclusionStorage(db).renameClasses(r.classes);
+        s = ExclusionStorage(m_db).renameClasses(r.classes);
     if (!s)
         return s;
     if (Status kept = tx.commit(u"数据库未能提交。"_s); !kept)

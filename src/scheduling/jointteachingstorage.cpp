@@ -129,12 +129,12 @@ std::optional<QString> shortenedCondition(const QString& name, const QString& le
 
 namespace {
 
-Status removeOne(const QSqlDatabase& sql, const Row& row, const TimetableStorage& timetables, const Week& week)
+Status removeOne(const Database& db, const Row& row, const TimetableStorage& timetables, const Week& week)
 {
     const JointTeaching& j = row.joint;
     const QString range = u"/"_s + j.assigned.trimmed() + u'/' + j.joint.trimmed() + u'/';
     const QString lesson = LessonText::teacherEntry(j.className.trimmed(), j.course.trimmed());
-    const ConditionStorage conditions(sql);
+    const ConditionStorage conditions(db);
     const Result<RowSet> conds = conditions.namesInRange(range);
     if (!conds)
         return Status::failure(conds.error());
@@ -149,7 +149,7 @@ Status removeOne(const QSqlDatabase& sql, const Row& row, const TimetableStorage
     }
     if (Status s = timetables.emptyTeacherCellsContaining(j.joint.trimmed(), lesson, week.days); !s)
         return s;
-    return execute(sql, u"DELETE FROM 联合任教 WHERE rowid = ?"_s, {row.rowId});
+    return execute(db.connection(), u"DELETE FROM 联合任教 WHERE rowid = ?"_s, {row.rowId});
 }
 
 } // namespace
@@ -167,7 +167,7 @@ Status remove(const Database& db, const Week& week, const QVector<qint64>& rowId
     for (const Row& r : *all) {
         if (!rowIds.contains(r.rowId))
             continue;
-        if (Status s = removeOne(db.connection(), r, timetables, week); !s)
+        if (Status s = removeOne(db, r, timetables, week); !s)
             return Status::failure(u"联合任教未能删除："_s + s.error());
         teachers.insert(r.joint.joint.trimmed());
     }

@@ -131,7 +131,7 @@ Status readTeacherTimetables(const Database& db, const Week& week, QHash<QString
 
 Status readConditions(const Database& db, SchoolPlan& plan)
 {
-    const Result<RowSet> set = named(ConditionStorage(db.connection()).allRows(), Tables::Conditions);
+    const Result<RowSet> set = named(ConditionStorage(db).allRows(), Tables::Conditions);
     if (!set)
         return Status::failure(set.error());
     plan.conditions.clear();

@@ -217,7 +217,7 @@ QString noGroupsMessage()
 
 Result<QVector<ClassCoursePair>> rows(const Database& db)
 {
-    const Result<QVector<ExclusionRow>> stored = ExclusionStorage(db.connection()).rows();
+    const Result<QVector<ExclusionRow>> stored = ExclusionStorage(db).rows();
     if (!stored)
         return Result<QVector<ClassCoursePair>>::failure(stored.error());
     QVector<ClassCoursePair> out;

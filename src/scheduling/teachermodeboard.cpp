@@ -318,6 +318,26 @@ void TeacherModeBoard::discardUnsaved()
     m_conflictNotes.clear();
 }
 
+void TeacherModeBoard::forgetPlan()
+{
+    m_plan = SchoolPlan{};
+    m_teacherItems.clear();
+    m_classEntries.clear();
+    m_classCount = 0;
+    m_teacher.clear();
+    m_units.clear();
+    m_week = TeacherTimetable{};
+    m_loadedWeek = TeacherTimetable{};
+    m_painting.clear();
+    m_apartNotes.clear();
+    m_selected = -1;
+    m_unitPainted = false;
+    m_dirty = false;
+    m_conflictNotes.clear();
+    m_notedClashes.clear();
+    m_classView = TeacherClassView{};
+}
+
 Status TeacherModeBoard::revertToStored()
 {
     discardUnsaved();

@@ -77,9 +77,11 @@ public:
     // The class chosen in the class list, as it will be once the teacher's week is saved.
     void showClass(const QString& className);
 
-    // Gives up the week's changes not saved (the plan they were made on was replaced): the next
-    // notice shows the teacher as stored.
+    // Gives up the week's changes not saved: the next notice shows the teacher as stored.
     void discardUnsaved();
+    // The plan was replaced whole (cleared afresh, restored): nothing read from it is kept, the
+    // teacher shown and his unsaved week included, as on a board not loaded yet.
+    void forgetPlan();
     // Gives up the week's changes not saved and shows the teacher as stored now.
     Status revertToStored();
 

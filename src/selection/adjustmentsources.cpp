@@ -43,12 +43,12 @@ namespace AdjustmentSources {
 
 Result<QVector<ReplyRecord>> replies(const Database& db)
 {
-    return HomeClasses::records(db.connection());
+    return HomeClasses::records(db);
 }
 
 Result<QVector<PlanUnit>> plan(const Database& db)
 {
-    return UnitPlanStorage(db.connection()).units();
+    return UnitPlanStorage(db).units();
 }
 
 Result<QHash<QString, StudentTimetable>> timetables(const Database& db)

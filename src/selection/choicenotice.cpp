@@ -89,7 +89,7 @@ QString defaultMessage()
     return u"家长：请按照 XK/科名/科名/科名/姓名  的格式编写贵子女选课短信 发送到教务平台 \r\n校教导处\r\n"_s;
 }
 
-Result<QList<NoticeRecipient>> recipients(const QSqlDatabase& db)
+Result<QList<NoticeRecipient>> recipients(const Database& db)
 {
     const Result<QVector<RosterStudent>> students = RosterStorage(db).load();
     if (!students)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class Database;
 class Printer;
 
 // A student of the roster as the notice's recipient list shows it.
@@ -38,7 +39,7 @@ QStringList unitExplanation();
 QString defaultMessage();
 
 // Reads the roster in stored order.
-Result<QList<NoticeRecipient>> recipients(const QSqlDatabase& db);
+Result<QList<NoticeRecipient>> recipients(const Database& db);
 
 // Why the SMS text cannot be sent to these students (empty, too long for one Unicode message
 // once the student's name is put before it); an empty text when it can.

@@ -31,7 +31,7 @@ struct Accepted {
 };
 
 // The registered numbers of each name in the roster (one entry per student).
-Result<QHash<QString, QStringList>> rosterPhones(const QSqlDatabase& db)
+Result<QHash<QString, QStringList>> rosterPhones(const Database& db)
 {
     const Result<QVector<RosterStudent>> students = RosterStorage(db).load();
     if (!students)
@@ -148,7 +148,7 @@ QString Finding::question() const
     return head + u" ："_s + reason + u"。接受这条回信吗？（是：接受；否：不接受；取消：停止汇总）"_s;
 }
 
-ReplyCollection::ReplyCollection(QSqlDatabase db, ChangeNotifier* notifier) : m_db(std::move(db)), m_notifier(notifier) {}
+ReplyCollection::ReplyCollection(const Database& db, ChangeNotifier* notifier) : m_db(db), m_notifier(notifier) {}
 
 QString ReplyCollection::phoneKey(const QString& number)
 {

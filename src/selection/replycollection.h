@@ -10,6 +10,7 @@
 #include <optional>
 
 class ChangeNotifier;
+class Database;
 
 // 收信汇总: the choice replies of the mailbox become rows of `选课回信`, one per student.
 // A reply counts only when it comes from the number the roster registers for its student; the
@@ -46,7 +47,7 @@ public:
         bool stopped = false;       // the clerk ended the run; what was accepted before is stored
     };
 
-    ReplyCollection(QSqlDatabase db, ChangeNotifier* notifier = nullptr);
+    ReplyCollection(const Database& db, ChangeNotifier* notifier = nullptr);
 
     // Runs the collection over the received messages of one format. Refuses while `选课回信`
     // holds rows, while the roster is empty and when no message of the format was received.
@@ -61,6 +62,6 @@ public:
     static QStringList describe(const QList<Finding>& findings);
 
 private:
-    QSqlDatabase m_db;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
 };

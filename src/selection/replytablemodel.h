@@ -81,7 +81,7 @@ private:
 
     // The owner on the plan's connection as it is now: a plan replaced whole (cleared afresh,
     // restored) is a connection of its own, and the model reads and writes the new one.
-    ReplyStorage storage() const { return ReplyStorage(m_db.connection(), m_notifier, this); }
+    ReplyStorage storage() const { return ReplyStorage(m_db, m_notifier, this); }
 
     Database& m_db;
     ChangeNotifier* m_notifier;

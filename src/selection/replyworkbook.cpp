@@ -70,7 +70,7 @@ QString rowsText(const QList<int>& rows)
 
 } // namespace
 
-Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source,
+Result<Fill> fillColumn(const Database& db, const QString& field, const SheetData& sheet, const FillSource& source,
                         ChangeNotifier* notifier, const void* origin)
 {
     if (!SqlIdentifier::isValid(field))

@@ -8,6 +8,7 @@
 #include <optional>
 
 class ChangeNotifier;
+class Database;
 class ReplyTableModel;
 
 // The reply table and workbooks: the backup export (every field, every row in the grid's order,
@@ -43,7 +44,7 @@ QString faultHeading(int faults);
 // the stored value stays; a name that is not one student's alone in the table is written nowhere.
 // A sheet with a fault is refused whole: a name it gives twice names no one value for sure, and
 // each value is checked as ReplyImport::replyValue says, whether or not the table has its name.
-Result<Fill> fillColumn(const QSqlDatabase& db, const QString& field, const SheetData& sheet, const FillSource& source,
+Result<Fill> fillColumn(const Database& db, const QString& field, const SheetData& sheet, const FillSource& source,
                         ChangeNotifier* notifier, const void* origin = nullptr);
 
 } // namespace ReplyWorkbook

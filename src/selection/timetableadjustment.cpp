@@ -296,8 +296,7 @@ Result<TimetableChanges> fillIns(const FillInTable& table, const QVector<Adjustm
 
 Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChanges& changes, const void* origin)
 {
-    const QSqlDatabase sql = db.connection();
-    Transaction t(sql);
+    Transaction t(db.connection());
     if (Status done = t.started(u"无法开始写入学生课表。"_s); !done)
         return done;
     const StudentTimetableStorage storage(db, notifier, origin);
@@ -305,11 +304,11 @@ Status apply(const Database& db, ChangeNotifier* notifier, const TimetableChange
         for (int p = 0; p < w.periods.size(); ++p)
             if (Status s = storage.rewriteStudentPeriod(w.number, p + 1, w.periods[p]); !s)
                 return s;
-    const UnitPlanStorage plan(sql);
+    const UnitPlanStorage plan(db);
     for (const TimetableChanges::Unit& u : changes.units)
         if (Status s = plan.rewriteList(u.id, u.list, u.count); !s)
             return s;
-    const ReplyStorage replies(sql);
+    const ReplyStorage replies(db);
     for (const TimetableChanges::Reply& r : changes.replies)
         if (Status s = replies.rewriteChoice(r.id, r.choice, r.homeClass, r.fixedTwo, r.place); !s)
             return s;

@@ -18,12 +18,7 @@ QString text(const QVariant& v)
 
 } // namespace
 
-DraftStorage::DraftStorage(QSqlDatabase db, ChangeNotifier* notifier)
-    : m_db(std::move(db)), m_notifier(notifier)
-{
-}
-
-DraftStorage::DraftStorage(const Database& plan, ChangeNotifier* notifier) : m_plan(&plan), m_notifier(notifier)
+DraftStorage::DraftStorage(const Database& db, ChangeNotifier* notifier) : m_db(db), m_notifier(notifier)
 {
 }
 
@@ -50,7 +45,7 @@ Result<QList<Draft>> DraftStorage::rowsWhere(const QString& field, const QString
 {
     // The field is one of ours, never user text; the value is bound.
     const Result<RowSet> set = selectRows(
-        connection(), u"SELECT rowid, 类型, 标题, 收信人, 手机号, 内容, 已转发送 FROM 草稿箱 WHERE "_s + field + u" = ? ORDER BY rowid"_s,
+        m_db.connection(), u"SELECT rowid, 类型, 标题, 收信人, 手机号, 内容, 已转发送 FROM 草稿箱 WHERE "_s + field + u" = ? ORDER BY rowid"_s,
         {value});
     if (!set)
         return Result<QList<Draft>>::failure(set.error());
@@ -94,10 +89,11 @@ Status insert(const QSqlDatabase& db, const Draft& d)
 
 Result<qint64> DraftStorage::add(const Draft& draft)
 {
-    Transaction tx(connection());
-    if (Status s = insert(connection(), draft); !s)
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (Status s = insert(db, draft); !s)
         return Result<qint64>::failure(s.error());
-    const Result<RowSet> id = selectRows(connection(), u"SELECT last_insert_rowid()"_s);
+    const Result<RowSet> id = selectRows(db, u"SELECT last_insert_rowid()"_s);
     if (!id)
         return Result<qint64>::failure(id.error());
     if (id->rows.isEmpty())
@@ -110,9 +106,10 @@ Result<qint64> DraftStorage::add(const Draft& draft)
 
 Status DraftStorage::addMany(const QList<Draft>& drafts)
 {
-    Transaction tx(connection());
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (const Draft& d : drafts)
-        if (Status s = insert(connection(), d); !s)
+        if (Status s = insert(db, d); !s)
             return s;
     if (Status done = tx.commit(u"无法把短信保存到草稿箱。"_s); !done)
         return done;
@@ -123,11 +120,12 @@ Status DraftStorage::addMany(const QList<Draft>& drafts)
 
 Status DraftStorage::replaceTitled(const QString& kind, const QString& title, const QList<Draft>& drafts)
 {
-    Transaction tx(connection());
-    if (Status s = execute(connection(), u"DELETE FROM 草稿箱 WHERE 类型 = ? AND 标题 = ?"_s, {kind, title}); !s)
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
+    if (Status s = execute(db, u"DELETE FROM 草稿箱 WHERE 类型 = ? AND 标题 = ?"_s, {kind, title}); !s)
         return s;
     for (const Draft& d : drafts)
-        if (Status s = insert(connection(), d); !s)
+        if (Status s = insert(db, d); !s)
             return s;
     if (Status done = tx.commit(u"无法把短信保存到草稿箱。"_s); !done)
         return done;
@@ -142,10 +140,11 @@ Status DraftStorage::setField(qint64 rowId, DraftField field, const QString& val
 
 Status DraftStorage::apply(const QList<Edit>& edits)
 {
-    Transaction tx(connection());
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (const Edit& e : edits) {
         const QString sql = u"UPDATE 草稿箱 SET "_s + fieldNames().at(static_cast<int>(e.field)) + u" = ? WHERE rowid = ?"_s;
-        if (Status s = execute(connection(), sql, {e.value, e.rowId}); !s)
+        if (Status s = execute(db, sql, {e.value, e.rowId}); !s)
             return s;
     }
     if (Status done = tx.commit(u"无法保存草稿的修改。"_s); !done)
@@ -157,9 +156,10 @@ Status DraftStorage::apply(const QList<Edit>& edits)
 
 Status DraftStorage::remove(const QList<qint64>& rowIds)
 {
-    Transaction tx(connection());
+    const QSqlDatabase db = m_db.connection();
+    Transaction tx(db);
     for (qint64 id : rowIds)
-        if (Status s = execute(connection(), u"DELETE FROM 草稿箱 WHERE rowid = ?"_s, {id}); !s)
+        if (Status s = execute(db, u"DELETE FROM 草稿箱 WHERE rowid = ?"_s, {id}); !s)
             return s;
     if (Status done = tx.commit(u"无法删除所选的短信。"_s); !done)
         return done;
@@ -171,7 +171,7 @@ Status DraftStorage::remove(const QList<qint64>& rowIds)
 Status DraftStorage::removeWhere(const QString& field, const QString& value)
 {
     // The field is one of ours, never user text; the value is bound.
-    if (Status s = execute(connection(), u"DELETE FROM 草稿箱 WHERE "_s + field + u" = ?"_s, {value}); !s)
+    if (Status s = execute(m_db.connection(), u"DELETE FROM 草稿箱 WHERE "_s + field + u" = ?"_s, {value}); !s)
         return s;
     announce();
     return {};
@@ -199,9 +199,4 @@ void DraftStorage::announce() const
 {
     if (m_notifier)
         m_notifier->announce(DataChange{{Table}, {}, {}, origin()});
-}
-
-QSqlDatabase DraftStorage::connection() const
-{
-    return m_plan ? m_plan->connection() : m_db;
 }

@@ -35,10 +35,7 @@ enum class DraftField { Kind, Title, Recipient, Phone, Text, QueuedAt };
 // one transaction; every committed write is announced as a change of 草稿箱.
 class DraftStorage {
 public:
-    explicit DraftStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr);
-    // On the plan as it is at each use: a plan replaced whole (cleared afresh, restored) is a
-    // connection of its own, and a window kept open across it works on the new one.
-    explicit DraftStorage(const Database& plan, ChangeNotifier* notifier = nullptr);
+    explicit DraftStorage(const Database& db, ChangeNotifier* notifier = nullptr);
 
     static const QStringList& fieldNames();
     static QString value(const Draft& draft, DraftField field);
@@ -74,9 +71,7 @@ private:
     Result<QList<Draft>> rowsWhere(const QString& field, const QString& value) const;
     Status removeWhere(const QString& field, const QString& value);
     void announce() const;
-    QSqlDatabase connection() const;
 
-    QSqlDatabase m_db;
-    const Database* m_plan = nullptr;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
 };

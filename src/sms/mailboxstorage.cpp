@@ -59,7 +59,7 @@ QString MailboxStorage::timeText(const QTime& time)
 
 Status MailboxStorage::addSent(const QString& phone, const QString& text, const QDateTime& when)
 {
-    return announced(execute(connection(), u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发) VALUES (?, ?, ?, ?, ?)"_s,
+    return announced(execute(m_db.connection(), u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发) VALUES (?, ?, ?, ?, ?)"_s,
                              {phone, text, dateText(when.date()), timeText(when.time()), Sent}),
                      MailboxTable);
 }
@@ -67,7 +67,7 @@ Status MailboxStorage::addSent(const QString& phone, const QString& text, const 
 Status MailboxStorage::addReceived(const QString& number, const QString& text, const QDateTime& when)
 {
     const QString date = dateText(when.date());
-    return announced(execute(connection(), u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发, 发送者) VALUES (?, ?, ?, ?, ?, '')"_s,
+    return announced(execute(m_db.connection(), u"INSERT INTO 信箱 (手机号, 内容, 日期, 时间, 收发, 发送者) VALUES (?, ?, ?, ?, ?, '')"_s,
                              {number, text, date, QString(date + timeText(when.time())), Received}),
                      MailboxTable);
 }
@@ -80,7 +80,7 @@ Result<QList<MailboxRow>> MailboxStorage::list(Direction direction, Order order)
         sql += u" WHERE 收发 = ?"_s;
         binds << directionText(direction);
     }
-    const Result<RowSet> set = selectRows(connection(), sql + u" ORDER BY rowid"_s, binds);
+    const Result<RowSet> set = selectRows(m_db.connection(), sql + u" ORDER BY rowid"_s, binds);
     if (!set)
         return Result<QList<MailboxRow>>::failure(set.error());
     QList<MailboxRow> rows;
@@ -121,7 +121,7 @@ Result<QList<MailboxRow>> MailboxStorage::containing(const QString& part, Order 
 
 Status MailboxStorage::clear()
 {
-    return announced(execute(connection(), u"DELETE FROM 信箱"_s), MailboxTable);
+    return announced(execute(m_db.connection(), u"DELETE FROM 信箱"_s), MailboxTable);
 }
 
 Status MailboxStorage::announced(const Status& written, const QString& table) const
@@ -181,7 +181,7 @@ QString MailboxStorage::senderKey(const QString& number)
 
 Result<MailboxStorage::RosterCheck> MailboxStorage::checkRoster(Order order) const
 {
-    RosterStorage roster(connection(), m_notifier, this);
+    RosterStorage roster(m_db, m_notifier, this);
     const Result<QVector<RosterStudent>> students = roster.load();
     if (!students)
         return Result<RosterCheck>::failure(students.error());
@@ -235,16 +235,17 @@ Result<MailboxStorage::RosterCheck> MailboxStorage::checkRoster(Order order) con
 
 Result<int> MailboxStorage::fillSenders() const
 {
+    const QSqlDatabase db = m_db.connection();
     const Result<QList<MailboxRow>> received = list(Direction::Received);
     if (!received)
         return Result<int>::failure(received.error());
-    Transaction tx(connection());
+    Transaction tx(db);
     int filled = 0;
     for (const MailboxRow& r : received.value()) {
         const QStringList parts = r.text.split(u'/');
         if (parts.size() < 2 || parts.last().isEmpty())
             continue;
-        const Status s = execute(connection(), u"UPDATE 信箱 SET 发送者 = ? WHERE rowid = ?"_s, {parts.last(), r.rowId});
+        const Status s = execute(db, u"UPDATE 信箱 SET 发送者 = ? WHERE rowid = ?"_s, {parts.last(), r.rowId});
         if (!s)
             return Result<int>::failure(s.error());
         ++filled;
@@ -253,9 +254,4 @@ Result<int> MailboxStorage::fillSenders() const
         return Result<int>::failure(done.error());
     announce(MailboxTable);
     return filled;
-}
-
-QSqlDatabase MailboxStorage::connection() const
-{
-    return m_plan ? m_plan->connection() : m_db;
 }

@@ -35,16 +35,7 @@ public:
     enum class Direction { Any, Received, Sent };
     enum class Order { Stored, Sender, TimeAscending, TimeDescending, Direction };
 
-    explicit MailboxStorage(QSqlDatabase db, ChangeNotifier* notifier = nullptr)
-        : m_db(std::move(db)), m_notifier(notifier)
-    {
-    }
-    // On the plan as it is at each use: a plan replaced whole (cleared afresh, restored) is a
-    // connection of its own, and a window kept open across it works on the new one.
-    explicit MailboxStorage(const Database& plan, ChangeNotifier* notifier = nullptr)
-        : m_plan(&plan), m_notifier(notifier)
-    {
-    }
+    explicit MailboxStorage(const Database& db, ChangeNotifier* notifier = nullptr) : m_db(db), m_notifier(notifier) {}
 
     // The date and time texts the mailbox writes ("2026/3/7", "08:05:09").
     static QString dateText(const QDate& date);
@@ -91,9 +82,7 @@ public:
 private:
     Status announced(const Status& written, const QString& table) const;
     void announce(const QString& table) const;
-    QSqlDatabase connection() const;
 
-    QSqlDatabase m_db;
-    const Database* m_plan = nullptr;
+    const Database& m_db;
     ChangeNotifier* m_notifier;
 };

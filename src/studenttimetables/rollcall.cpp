@@ -152,7 +152,7 @@ Classes loadClasses(const Database& db)
         return {{}, students.error()};
     if (students->rows.isEmpty())
         return {{}, u"提示：学生课表中没有导师班数据！"_s};
-    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return {{}, plan.error()};
     const QStringList classes = planClasses(*plan);

@@ -153,7 +153,7 @@ QVector<StatisticsRow> statistics(const UnitStudents& students, const RollCall::
 
 Result<QVector<StatisticsRow>> statistics(const Database& db, const RollCall::Data& data, int days, int periods)
 {
-    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return Result<QVector<StatisticsRow>>::failure(plan.error());
     const Result<UnitStudents> students =

@@ -353,7 +353,7 @@ namespace {
 
 Result<Outcome> againstPlan(const Database& db, const RowSet& studentRows, int days, int periods)
 {
-    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return Result<Outcome>::failure(plan.error());
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(db);

@@ -96,10 +96,10 @@ Result<QVector<Student>> readStudents(const Database& db, Kind kind, int days, i
 {
     using Out = Result<QVector<Student>>;
     if (kind == Kind::FullChoice) {
-        const Result<QVector<ReplyRecord>> replies = ReplyStorage(db.connection()).records();
+        const Result<QVector<ReplyRecord>> replies = ReplyStorage(db).records();
         return replies ? Out(studentList(*replies, kind)) : Out::failure(replies.error());
     }
-    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return Out::failure(plan.error());
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(db);

@@ -77,7 +77,7 @@ UnitStudents UnitStudents::of(QVector<TimetableUnit> planUnits, const QVector<Re
 Result<UnitStudents> UnitStudents::read(const Database& db, QVector<TimetableUnit> planUnits,
                                         const StoredClassTimetables& timetables, int days, int periods)
 {
-    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db.connection());
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db);
     if (!replies)
         return Result<UnitStudents>::failure(replies.error());
     return of(std::move(planUnits), *replies, timetables, days, periods);

@@ -29,13 +29,13 @@ QString counted(int n)
 
 Result<PlanCounts> planCounts(const Database& db)
 {
-    const Result<int> units = UnitPlanStorage(db.connection()).unitCount();
+    const Result<int> units = UnitPlanStorage(db).unitCount();
     if (!units)
         return Result<PlanCounts>::failure(units.error());
     const Result<QVector<ClassCoursePair>> exclusions = SyncGroups::rows(db);
     if (!exclusions)
         return Result<PlanCounts>::failure(exclusions.error());
-    const Result<QStringList> requirements = RequirementStorage(db.connection()).courses();
+    const Result<QStringList> requirements = RequirementStorage(db).courses();
     if (!requirements)
         return Result<PlanCounts>::failure(requirements.error());
     return PlanCounts{*units, SyncGroups::syncRowCount(*exclusions),
@@ -98,7 +98,7 @@ QString failureMessage()
 Result<QVector<TimetableUnit>> checkedUnits(const Database& db, const QString& classList)
 {
     using Out = Result<QVector<TimetableUnit>>;
-    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return Out::failure(plan.error());
     if (plan->rows.isEmpty())

@@ -137,7 +137,7 @@ Result<Findings> examine(const QVector<TimetableUnit>& units, const StoredClassT
 
 Result<Findings> examine(const Database& db, int days, int periods, int morning)
 {
-    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return Result<Findings>::failure(plan.error());
     const Result<StoredClassTimetables> timetables = StoredClassTimetables::read(db);

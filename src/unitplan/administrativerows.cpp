@@ -167,9 +167,8 @@ Status append(const Database& db, ChangeNotifier* notifier, const QVector<QVaria
 {
     if (rows.isEmpty())
         return {};
-    QSqlDatabase sql = db.connection();
-    Transaction tx(sql);
-    if (Status s = UnitPlanStorage(sql).appendUnits(rows); !s)
+    Transaction tx(db.connection());
+    if (Status s = UnitPlanStorage(db).appendUnits(rows); !s)
         return s;
     if (Status s = tx.commit(u"添加失败，走班单元计划表未改动。"_s); !s)
         return s;

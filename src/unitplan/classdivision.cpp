@@ -118,7 +118,7 @@ QString badRepliesMessage(const QVector<BadReply>& bad)
     return out;
 }
 
-Status start(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin)
+Status start(const Database& db, ChangeNotifier* notifier, const void* origin)
 {
     const Result<DivisionRows> existing = DivisionRowStore::read(db);
     if (!existing)
@@ -133,7 +133,7 @@ Status start(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origi
     if (!plan.bad.isEmpty())
         return Status::failure(badRepliesMessage(plan.bad));
 
-    Transaction t(db);
+    Transaction t(db.connection());
     if (Status s = t.started(u"无法开始分班：数据库不能写入。"_s); !s)
         return s;
     if (Status s = replies.rewriteChoices(plan.rewrites); !s)
@@ -298,7 +298,7 @@ QString clearQuestion()
     return u"真的要清空分班过程表吗？"_s;
 }
 
-Status clear(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin)
+Status clear(const Database& db, ChangeNotifier* notifier, const void* origin)
 {
     if (Status s = UnitPlanStorage(db).clearProcess(); !s)
         return s;

@@ -47,7 +47,7 @@ QString notEmptyMessage();
 QString badRepliesMessage(const QVector<BadReply>& bad);
 // Refuses over a non-empty 走班过程 or any bad reply; otherwise rewrites the replies in canonical
 // form and writes the groups in one transaction, announced as written by `origin`.
-Status start(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin);
+Status start(const Database& db, ChangeNotifier* notifier, const void* origin);
 
 // --- the recommended division
 QString parametersPrompt();
@@ -84,7 +84,7 @@ QString sortPrompt();
 std::optional<QString> sortField(const QString& answer);
 QString clearQuestion();
 // Empties 走班过程 for a new division, announced as written by `origin`.
-Status clear(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin);
+Status clear(const Database& db, ChangeNotifier* notifier, const void* origin);
 
 } // namespace ClassDivision
 

@@ -142,11 +142,10 @@ QStringList lines(const QVector<Row>& rows, const Checked& checked)
 
 Status apply(const Database& db, ChangeNotifier* notifier, const QStringList& lines, const void* origin)
 {
-    const QSqlDatabase sql = db.connection();
-    Transaction tx(sql);
+    Transaction tx(db.connection());
     if (Status s = tx.started(u"无法开始写入开课要求，开课要求未改动。"_s); !s)
         return s;
-    if (Status s = RequirementStorage(sql).replaceCourses(lines); !s)
+    if (Status s = RequirementStorage(db).replaceCourses(lines); !s)
         return Status::failure(u"开课要求没有写入成功，开课要求未改动："_s + s.error());
     if (Status s = tx.commit(u"开课要求没有保存成功，开课要求未改动。"_s); !s)
         return s;
@@ -156,7 +155,7 @@ Status apply(const Database& db, ChangeNotifier* notifier, const QStringList& li
 
 Status clear(const Database& db, ChangeNotifier* notifier, const void* origin)
 {
-    if (Status s = RequirementStorage(db.connection()).removeAll(); !s)
+    if (Status s = RequirementStorage(db).removeAll(); !s)
         return Status::failure(u"开课要求没有清空："_s + s.error());
     RequirementStorage::announceCommitted(notifier, origin);
     return {};
@@ -165,7 +164,7 @@ Status clear(const Database& db, ChangeNotifier* notifier, const void* origin)
 Result<QStringList> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions,
                         const void* origin)
 {
-    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return Result<QStringList>::failure(u"读取分层计划失败："_s + plan.error());
     const QVector<Row> rows = PlanChecks::rowsOf(*plan);

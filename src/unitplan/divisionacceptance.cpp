@@ -239,7 +239,7 @@ QString shortUnitsMessage(const Changes& changes)
     return out;
 }
 
-Result<Inputs> read(const QSqlDatabase& db)
+Result<Inputs> read(const Database& db)
 {
     Result<DivisionRows> rows = DivisionRowStore::read(db);
     if (!rows)
@@ -255,9 +255,9 @@ Result<Inputs> read(const QSqlDatabase& db)
     return Inputs{std::move(*rows), std::move(*replies), std::move(*plan)};
 }
 
-Status apply(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin, const Changes& changes)
+Status apply(const Database& db, ChangeNotifier* notifier, const void* origin, const Changes& changes)
 {
-    Transaction t(db);
+    Transaction t(db.connection());
     if (Status s = t.started(u"无法接受分班：数据库不能写入。"_s); !s)
         return s;
     const UnitPlanStorage plan(db);

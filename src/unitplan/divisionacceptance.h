@@ -66,8 +66,8 @@ struct Inputs {
     QVector<ReplyRecord> replies;
     QVector<PlanUnit> plan;
 };
-Result<Inputs> read(const QSqlDatabase& db);
+Result<Inputs> read(const Database& db);
 // Writes the changes in one transaction, announced as written by `origin`.
-Status apply(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin, const Changes& changes);
+Status apply(const Database& db, ChangeNotifier* notifier, const void* origin, const Changes& changes);
 
 } // namespace DivisionAcceptance

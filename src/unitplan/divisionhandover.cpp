@@ -172,7 +172,7 @@ Result<Outcome> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
                     const void* origin)
 {
     using R = Result<Outcome>;
-    const Result<RowSet> plan = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return R::failure(u"读取分层计划失败："_s + plan.error());
     const QVector<Row> rows = PlanChecks::rowsOf(*plan);

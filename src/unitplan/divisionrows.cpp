@@ -88,7 +88,7 @@ QVariant stored(const std::optional<int>& value)
 
 } // namespace
 
-Result<DivisionRows> read(const QSqlDatabase& db)
+Result<DivisionRows> read(const Database& db)
 {
     const Result<RowSet> table = UnitPlanStorage(db).processTable();
     if (!table)
@@ -120,7 +120,7 @@ QVariantMap fields(const DivisionRow& row)
             {kGrade, stored(row.grade)},     {kSection, stored(row.section)},     {kRoom, stored(row.room)}};
 }
 
-Status writeChanges(const QSqlDatabase& db, const DivisionRows& before, const DivisionRows& after)
+Status writeChanges(const Database& db, const DivisionRows& before, const DivisionRows& after)
 {
     const UnitPlanStorage storage(db);
     QHash<qint64, const DivisionRow*> old;
@@ -154,10 +154,10 @@ Status writeChanges(const QSqlDatabase& db, const DivisionRows& before, const Di
     return storage.removeProcessRows(gone);
 }
 
-Status save(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin, const DivisionRows& before,
+Status save(const Database& db, ChangeNotifier* notifier, const void* origin, const DivisionRows& before,
             const DivisionRows& after)
 {
-    Transaction t(db);
+    Transaction t(db.connection());
     if (Status s = t.started(u"无法写入走班过程。"_s); !s)
         return s;
     if (Status s = writeChanges(db, before, after); !s)

@@ -48,14 +48,14 @@ bool orderedBefore(const QString& a, const QString& b);
 namespace DivisionRowStore {
 
 // The rows of 走班过程 in stored order.
-Result<DivisionRows> read(const QSqlDatabase& db);
+Result<DivisionRows> read(const Database& db);
 // A row as the owner stores it, field name to value (null for no value).
 QVariantMap fields(const DivisionRow& row);
 // Writes what changed from `before` to `after` (rows matched by id; a row of `after` without an
 // id is appended, a row of `before` missing from `after` deleted), inside the caller's transaction.
-Status writeChanges(const QSqlDatabase& db, const DivisionRows& before, const DivisionRows& after);
+Status writeChanges(const Database& db, const DivisionRows& before, const DivisionRows& after);
 // The same in one transaction of its own, announced as a change of 走班过程 by `origin`.
-Status save(const QSqlDatabase& db, ChangeNotifier* notifier, const void* origin, const DivisionRows& before,
+Status save(const Database& db, ChangeNotifier* notifier, const void* origin, const DivisionRows& before,
             const DivisionRows& after);
 
 } // namespace DivisionRowStore

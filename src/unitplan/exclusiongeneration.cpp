@@ -276,13 +276,12 @@ QString mismatchQuestion(const Generated& generated, const QStringList& division
 
 Status apply(const Database& db, ChangeNotifier* notifier, const Generated& generated, const void* origin)
 {
-    const QSqlDatabase sql = db.connection();
-    Transaction tx(sql);
+    Transaction tx(db.connection());
     if (Status s = tx.started(u"无法开始写入走班条件，走班互斥和选课回信均未改动。"_s); !s)
         return s;
-    if (Status s = ExclusionStorage(sql).replaceRows(generated.conditions); !s)
+    if (Status s = ExclusionStorage(db).replaceRows(generated.conditions); !s)
         return s;
-    const ReplyStorage replies(sql);
+    const ReplyStorage replies(db);
     for (const PlaceWrite& w : generated.roster.writes)
         if (Status s = replies.writeMovingPlace(w.id, w.place, w.fixedTwo); !s)
             return s;
@@ -295,8 +294,7 @@ Status apply(const Database& db, ChangeNotifier* notifier, const Generated& gene
 
 Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Questions& questions, const void* origin)
 {
-    const QSqlDatabase sql = db.connection();
-    const Result<RowSet> plan = UnitPlanStorage(sql).table();
+    const Result<RowSet> plan = UnitPlanStorage(db).table();
     if (!plan)
         return Result<QString>::failure(u"读取分层计划失败："_s + plan.error());
     const QVector<Row> rows = PlanChecks::rowsOf(*plan);
@@ -310,7 +308,7 @@ Result<QString> run(const Database& db, ChangeNotifier* notifier, PlanChecks::Qu
         return Result<QString>::failure(QString());
     if (const QString refusal = planRowRefusal(rows, checked->subjects); !refusal.isEmpty())
         return Result<QString>::failure(refusal);
-    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(sql);
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db);
     if (!replies)
         return Result<QString>::failure(u"读取选课回信失败："_s + replies.error());
     const Generated generated = generate(rows, *checked, *replies);

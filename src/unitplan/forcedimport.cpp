@@ -15,17 +15,16 @@ namespace ForcedImport {
 Status replace(const Database& db, ChangeNotifier* notifier, const DivisionWorkbook::Division& division,
                const void* origin)
 {
-    QSqlDatabase sql = db.connection();
     const auto failed = [&](const QString& why) {
         return Status::failure(FailureDetail::attach(u"导入失败，选课回信表和走班单元计划表均未改动。"_s,
                                                      FailureDetail::parts(why).second));
     };
-    Transaction tx(sql);
+    Transaction tx(db.connection());
     if (Status s = tx.started(); !s)
         return failed(s.error());
-    if (Status s = ReplyStorage(sql).replaceAll(division.replies); !s)
+    if (Status s = ReplyStorage(db).replaceAll(division.replies); !s)
         return s;
-    if (Status s = UnitPlanStorage(sql).replaceUnits(division.units); !s)
+    if (Status s = UnitPlanStorage(db).replaceUnits(division.units); !s)
         return s;
     if (Status s = tx.commit(); !s)
         return failed(s.error());

@@ -278,11 +278,11 @@ QString studentList(const QString& clipboard)
 Result<Plan> readPlan(const Database& db)
 {
     Plan plan;
-    const Result<QVector<PlanUnit>> units = UnitPlanStorage(db.connection()).units();
+    const Result<QVector<PlanUnit>> units = UnitPlanStorage(db).units();
     if (!units)
         return Result<Plan>::failure(units.error());
     plan.units = *units;
-    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db.connection());
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(db);
     if (!replies)
         return Result<Plan>::failure(replies.error());
     plan.replies = *replies;

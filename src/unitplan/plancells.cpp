@@ -49,7 +49,7 @@ QVector<PlanRecord> recordsOf(const RowSet& table)
 
 Result<QVector<PlanRecord>> read(const Database& db)
 {
-    const Result<RowSet> table = UnitPlanStorage(db.connection()).table();
+    const Result<RowSet> table = UnitPlanStorage(db).table();
     if (!table)
         return Result<QVector<PlanRecord>>::failure(u"读取分层计划失败："_s + table.error());
     return recordsOf(*table);
@@ -71,9 +71,8 @@ Status write(const Database& db, ChangeNotifier* notifier, const QVector<PlanCel
 {
     if (changes.isEmpty())
         return {};
-    QSqlDatabase sql = db.connection();
-    const UnitPlanStorage plan(sql);
-    Transaction tx(sql);
+    const UnitPlanStorage plan(db);
+    Transaction tx(db.connection());
     for (const PlanCellChange& c : changes)
         if (Status s = plan.writeCell(c.id, PlanLayout::field(c.position), c.value); !s)
             return s;

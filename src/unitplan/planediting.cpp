@@ -77,10 +77,9 @@ Status deleteUnits(const Database& db, ChangeNotifier* notifier, const QVector<q
 {
     if (unitIds.isEmpty())
         return {};
-    QSqlDatabase sql = db.connection();
-    const UnitPlanStorage plan(sql);
+    const UnitPlanStorage plan(db);
     const CombinedTimetableStorage timetables(db);
-    Transaction tx(sql);
+    Transaction tx(db.connection());
     const Result<QStringList> removed = plan.removeUnits(unitIds);
     if (!removed)
         return Status::failure(removed.error());
@@ -108,9 +107,8 @@ QString clearColumnQuestion(int rowCount, const QString& field)
 
 Status clearColumn(const Database& db, ChangeNotifier* notifier, const QString& field, const void* origin)
 {
-    QSqlDatabase sql = db.connection();
-    Transaction tx(sql);
-    if (Status s = UnitPlanStorage(sql).clearField(field); !s)
+    Transaction tx(db.connection());
+    if (Status s = UnitPlanStorage(db).clearField(field); !s)
         return s;
     if (Status s = tx.commit(u"清空失败，计划表未改动。"_s); !s)
         return s;

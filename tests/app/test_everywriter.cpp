@@ -160,7 +160,7 @@ const std::vector<Writer>& writers()
          }},
         {"conditions text", u"条件.txt"_s,
          [](const Plan& p, const QString& f) {
-             return statusOf(ConditionTextFile::exportTo(ConditionStorage(p.t.sql()), in(f, u"条件.txt"_s)));
+             return statusOf(ConditionTextFile::exportTo(ConditionStorage(p.t.db), in(f, u"条件.txt"_s)));
          }},
         {"slot list", u"名单.txt"_s,
          [](const Plan&, const QString& f) { return statusOf(SlotLists::writeListFile(f, {u"高一1  语文 张三"_s})); }},

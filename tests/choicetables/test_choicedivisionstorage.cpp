@@ -30,7 +30,7 @@ TEST(ChoiceDivisionStorage, RowsComeInStoredOrderWithTheirNumbersRead)
            "('/物理/化学/生物/', ' 45 ', 'OK', ' 2', '高一', '3'), "
            "('/物理/化学/历史/', 'abc', '', '1', NULL, NULL), "
            "(NULL, NULL, NULL, '07', NULL, NULL)"_s);
-    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.sql()).rows();
+    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.db).rows();
     ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
     ASSERT_EQ(rows->size(), 3);
     const ChoiceDivisionRow& whole = rows->at(0);
@@ -55,7 +55,7 @@ TEST(ChoiceDivisionStorage, RowsComeInStoredOrderWithTheirNumbersRead)
 TEST(ChoiceDivisionStorage, AnEditIsOneTransaction)
 {
     TestDb t;
-    const ChoiceDivisionStorage storage(t.sql(), &t.notifier, &t);
+    const ChoiceDivisionStorage storage(t.db, &t.notifier, &t);
     ASSERT_TRUE(storage.replaceAll({divisionRow(u"/物理/化学/生物/"_s, 20, u"1"_s),
                                     divisionRow(u"/物理/化学/历史/"_s, 15, u"2"_s),
                                     divisionRow(u"/生物/历史/地理/"_s, 5, u"3"_s)}).ok());

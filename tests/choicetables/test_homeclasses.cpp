@@ -186,7 +186,7 @@ TEST(HomeClasses, RecordsAreReadFromTheStoredPlan)
     t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('S1', '郑双名', '1'), ('S4', '郑双名', '高二4'), "
            u"('S9', '王五', NULL), ('S12', '赵六', '12'), ('S3', '孙七', '3')"_s);
     t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班, 班级) VALUES ('S5', '钱八', '9', '高三5')"_s);
-    const Result<QVector<ReplyRecord>> records = HomeClasses::records(t.sql());
+    const Result<QVector<ReplyRecord>> records = HomeClasses::records(t.db);
     ASSERT_TRUE(records.ok()) << records.error().toStdString();
     QStringList read;
     for (const ReplyRecord& r : *records)

@@ -20,7 +20,7 @@ protected:
         t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元描述, 学生名单) VALUES ('高一', '1', '/历/无走', '/赵六/')"_s);
     }
     TestDb t;
-    UnitPlanStorage storage{t.sql()};
+    UnitPlanStorage storage{t.db};
 };
 
 TEST_F(UnitPlanStorageTest, UnitsAreReadWithTheirListsAndLeadingCounts)
@@ -79,11 +79,11 @@ TEST(ChoiceTableReads, RequirementsAndExclusionsKeepStoredOrderAndReadNullsAsEmp
     t.exec(u"INSERT INTO 开课要求 (开课) VALUES ('物理走班2个')"_s);
     t.exec(u"INSERT INTO 开课要求 (开课) VALUES (NULL)"_s);
     t.exec(u"INSERT INTO 开课要求 (开课) VALUES ('化学走班1个')"_s);
-    EXPECT_EQ(*RequirementStorage(t.sql()).courses(), (QStringList{u"物理走班2个"_s, QString(), u"化学走班1个"_s}));
+    EXPECT_EQ(*RequirementStorage(t.db).courses(), (QStringList{u"物理走班2个"_s, QString(), u"化学走班1个"_s}));
 
     t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一2', '物理', '高一1', '化学')"_s);
     t.exec(u"INSERT INTO 走班互斥 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '生物', '高一3', NULL)"_s);
-    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.sql()).rows();
+    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.db).rows();
     ASSERT_TRUE(rows.ok());
     QStringList texts;
     for (const ExclusionRow& r : *rows)
@@ -91,7 +91,7 @@ TEST(ChoiceTableReads, RequirementsAndExclusionsKeepStoredOrderAndReadNullsAsEmp
     EXPECT_EQ(texts, (QStringList{u"高一2|物理|高一1|化学"_s, u"高一1|生物|高一3|"_s}));
 
     t.exec(u"INSERT INTO 选课分班 (选课组成, 人数) VALUES ('物化生', '45')"_s);
-    const Result<RowSet> division = ChoiceDivisionStorage(t.sql()).table();
+    const Result<RowSet> division = ChoiceDivisionStorage(t.db).table();
     ASSERT_TRUE(division.ok());
     EXPECT_EQ(division->fields, t.db.columns(u"选课分班"_s));
     ASSERT_EQ(division->rows.size(), 1);
@@ -108,7 +108,7 @@ TEST(ChoiceTableReads, ExclusionRowsKeepTheirApartMark)
            u"('高一1', '走物理', '高一2', '非走课互斥', NULL)"_s);
     const auto marks = [&t] {
         QVector<bool> out;
-        const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.sql()).rows();
+        const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.db).rows();
         EXPECT_TRUE(rows.ok());
         for (const ExclusionRow& r : rows ? *rows : QVector<ExclusionRow>{})
             out << r.apart;
@@ -116,7 +116,7 @@ TEST(ChoiceTableReads, ExclusionRowsKeepTheirApartMark)
     };
     EXPECT_EQ(marks(), (QVector<bool>{true, true, false, false}));
 
-    ASSERT_TRUE(ExclusionStorage(t.sql())
+    ASSERT_TRUE(ExclusionStorage(t.db)
                     .replaceRows({{u"高一3"_s, u"语文"_s, u"高一5"_s, u"物理"_s, true},
                                   {u"高一3"_s, u"物理"_s, u"高一4"_s, u"物理"_s}})
                     .ok());
@@ -169,10 +169,10 @@ TEST(ChoiceTableReads, AnUnreadableTableIsReportedNotTakenForEmpty)
     TestDb t;
     t.exec(u"DROP TABLE 走班互斥"_s);
     t.exec(u"DROP TABLE 分层计划"_s);
-    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.sql()).rows();
+    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(t.db).rows();
     ASSERT_FALSE(rows.ok());
     EXPECT_TRUE(rows.error().startsWith(u"读取走班互斥失败："_s)) << rows.error().toStdString();
-    const Result<QVector<PlanUnit>> units = UnitPlanStorage(t.sql()).units();
+    const Result<QVector<PlanUnit>> units = UnitPlanStorage(t.db).units();
     ASSERT_FALSE(units.ok());
     EXPECT_TRUE(units.error().startsWith(u"读取分层计划失败："_s)) << units.error().toStdString();
 }

@@ -18,7 +18,7 @@ protected:
 
     TestDb t;
     const int writer = 0;
-    ReplyStorage storage{t.sql(), &t.notifier, &writer};
+    ReplyStorage storage{t.db, &t.notifier, &writer};
 };
 
 TEST_F(ReplyStorageTest, AppendedRowsAreOneNoticeAndEachKeepsOnlyItsOwnFields)
@@ -52,7 +52,7 @@ TEST_F(ReplyStorageTest, AFieldIsWrittenByRowIdAllOrNone)
 {
     // 李四 with blanks around him, as an older build stored him; the plan opened again.
     t.storeAsEarlier(u"INSERT INTO 选课回信 (姓名) VALUES ('张三'), (' 李四 '), ('王五')"_s);
-    const ReplyStorage replies{t.sql(), &t.notifier, &writer};
+    const ReplyStorage replies{t.db, &t.notifier, &writer};
     const Result<QVector<std::pair<qint64, QString>>> names = replies.names();
     ASSERT_TRUE(names.ok());
     ASSERT_EQ(names->size(), 3);

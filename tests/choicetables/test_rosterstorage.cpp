@@ -22,7 +22,7 @@ protected:
 
     TestDb t;
     const int writer = 0;
-    RosterStorage storage{t.sql(), &t.notifier, &writer};
+    RosterStorage storage{t.db, &t.notifier, &writer};
 };
 
 TEST_F(RosterStorageTest, EveryWriteIsAnnouncedOnceAsTheRosterByItsWriter)
@@ -48,7 +48,7 @@ TEST_F(RosterStorageTest, EveryWriteIsAnnouncedOnceAsTheRosterByItsWriter)
         TestDb fresh;
         fresh.exec(u"INSERT INTO 学生 (姓名) VALUES ('张三')"_s);
         fresh.exec(u"INSERT INTO 学生 (姓名) VALUES ('李四')"_s);
-        RosterStorage s(fresh.sql(), &fresh.notifier, &writer);
+        RosterStorage s(fresh.db, &fresh.notifier, &writer);
         Heard heard(fresh);
         ASSERT_TRUE(c.write(s).ok());
         EXPECT_EQ(fresh.column(u"SELECT 姓名 FROM 学生 ORDER BY 编号"_s), c.namesAfter);

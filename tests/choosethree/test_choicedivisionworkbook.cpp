@@ -44,7 +44,7 @@ TEST(ChoiceDivisionWorkbook, SavedDivisionReadsBack)
            "(NULL, NULL, '/地理/', NULL, '/地理45/', '加强班', '5', '高一', '9'), "
            "(' /历史/地理/政治/ ', '44', '/历史/地理/政治/', NULL, NULL, 'OK ', '6', '高一', '3'), "
            "('/化学/生物/政治/', '7', NULL, NULL, NULL, NULL, '7', NULL, NULL)"_s);
-    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.sql()).rows();
+    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.db).rows();
     ASSERT_TRUE(rows.ok());
     const QString path = t.folder() + u"分班.xlsx"_s;
     ASSERT_TRUE(ChoiceDivisionWorkbook::write(path, *rows).ok());

@@ -27,7 +27,7 @@ protected:
     QStringList stored() const { return t.column(u"SELECT 选课回信 FROM 选课回信 ORDER BY rowid"_s); }
     Result<CombinationCounts> run(const QStringList& subjects)
     {
-        return CombinationStatistics::run(t.sql(), subjects, subjects.size() == 6, &t.notifier, this);
+        return CombinationStatistics::run(t.db, subjects, subjects.size() == 6, &t.notifier, this);
     }
 
     TestDb t;

@@ -23,15 +23,15 @@ TEST(PlannedYearLevels, StatisticsTakeEachPlannedStudentInTheClassOfHisNumber)
            u"('S1', '甲', '/物理/化学/生物/', 'N', 'A', 'A', 'A'), ('S2', '乙', '/物理/化学/生物/', 'N', 'B', 'A', 'A'), "
            u"('S3', '丙', '/历史/地理/政治/', 'N', 'A', 'B', 'C'), ('S4', '丁', '/历史/地理/政治/', 'N', 'A', 'C', 'B')"_s);
     const PlanTalk talk{[](const QString&) {}, [](const QString&) { return true; }};
-    const Result<PlanOutcome> planned = PlanningRun(t.sql(), &t.notifier, nullptr).run(talk);
+    const Result<PlanOutcome> planned = PlanningRun(t.db, &t.notifier, nullptr).run(talk);
     ASSERT_TRUE(planned.ok()) << planned.error().toStdString();
     EXPECT_EQ(t.column(u"SELECT 导师班 FROM 选课回信 ORDER BY rowid"_s),
               (QStringList{u"15"_s, u"15"_s, u"16"_s, u"16"_s}));
 
     const QStringList classes{u"高一1"_s, u"高一2"_s};
     const auto statistics = [&] {
-        const Result<QVector<LevelStudent>> students = ReplyLevels::students(t.sql());
-        const Result<HomeClasses> homes = HomeClasses::read(t.sql());
+        const Result<QVector<LevelStudent>> students = ReplyLevels::students(t.db);
+        const Result<HomeClasses> homes = HomeClasses::read(t.db);
         EXPECT_TRUE(students.ok() && homes.ok());
         return students && homes ? std::pair{LevelStatistics::foreignHomeClasses(*students, classes, *homes),
                                              LevelStatistics::build(*students, classes, 0).rows.value(0).homeClasses}

@@ -33,7 +33,7 @@ struct PlanningDb {
         return t.column(u"SELECT 姓名 || ':' || 导师班 || '/' || 物理班 || 化学班 || 生物班 || 历史班 || 地理班 || 政治班 "
                         u"|| '/' || 信息班 || '/' || 标记 FROM 选课回信 ORDER BY rowid"_s);
     }
-    Result<PlanOutcome> run() { return PlanningRun(t.sql(), &t.notifier, this).run(talkOf(dialogs)); }
+    Result<PlanOutcome> run() { return PlanningRun(t.db, &t.notifier, this).run(talkOf(dialogs)); }
 };
 
 TEST(PlanningRun, StoresThePlanInOneAnnouncedWriteAndTellsTheClerk)

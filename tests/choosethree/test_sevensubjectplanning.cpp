@@ -167,7 +167,7 @@ struct SevenDb {
     }
     Result<PlanOutcome> run()
     {
-        return PlanningRun(t.sql(), &t.notifier).run(talkOf(dialogs), PlanOptions::sevenSubjects());
+        return PlanningRun(t.db, &t.notifier).run(talkOf(dialogs), PlanOptions::sevenSubjects());
     }
 };
 

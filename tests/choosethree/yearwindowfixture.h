@@ -18,7 +18,7 @@ class YearWindowFixture : public ::testing::Test, public WindowContext {
 protected:
     QVector<ChoiceDivisionRow> division() const
     {
-        const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.sql()).rows();
+        const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(t.db).rows();
         EXPECT_TRUE(rows.ok());
         return rows ? *rows : QVector<ChoiceDivisionRow>{};
     }
@@ -35,7 +35,7 @@ protected:
             r.label = r.numberText;
             edit.updates << r;
         }
-        ASSERT_TRUE(ChoiceDivisionStorage(t.sql(), &t.notifier).apply(edit).ok());
+        ASSERT_TRUE(ChoiceDivisionStorage(t.db, &t.notifier).apply(edit).ok());
     }
     void yes(int n)
     {

@@ -103,7 +103,7 @@ TEST_F(ConditionEditorTest, ShowLoadsTheRowIntoTheEditorLists)
 {
     t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1, 条件值2) VALUES ('会', '教师', '', '/张三/王五/', 0, 2)"_s);
     t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1) VALUES ('数', '其他', '数学', '/高一3/高一1/', NULL)"_s);
-    ASSERT_TRUE(editor.model()->reload(ConditionStorage(t.sql())).ok());
+    ASSERT_TRUE(editor.model()->reload(ConditionStorage(t.db)).ok());
     const QStringList teachers{u"张三"_s, u"张"_s, u"李四"_s, u"王五"_s};
 
     EXPECT_EQ(editor.show(2, 0, editor.courseItems(), editor.classItems(), teachers).message,
@@ -274,4 +274,19 @@ TEST_F(ConditionEditorTest, FollowsTheListsAndTheTimetablesAsAnnounced)
     EXPECT_FALSE(editor.teacherItems().contains(u"王五"_s));
     EXPECT_TRUE(editor.offered(u"王五"_s)) << "offered once, so a save naming him is refused";
     EXPECT_FALSE(editor.check(zhang, ConditionCheck::Mode::BeforeAdd).marks->exceeded);
+}
+
+// A plan replaced whole (一键清空's fresh file, 一键恢复) is a connection of its own: an editor
+// kept open across it stores its next condition in the plan open now, not in the connection
+// closed under it.
+TEST_F(ConditionEditorTest, AddsToThePlanOpenNowAfterItsFileIsOpenedAgain)
+{
+    const QString path = t.db.path();
+    t.db.close();
+    ASSERT_TRUE(t.db.open(path).ok());
+
+    const auto added = editor.add(english(u"英语限"_s), asking());
+    EXPECT_EQ(added.message, QString());
+    EXPECT_EQ(added.newRow, 0);
+    EXPECT_EQ(storedNames(), QStringList{u"英语限"_s});
 }

@@ -17,7 +17,7 @@ TEST(FuzzReaders, ConditionsTextFile)
     if (!Fuzzing::enabled())
         GTEST_SKIP() << "set LUMO_FUZZ=1 to run";
     TestDb t;
-    const ConditionStorage storage(t.sql());
+    const ConditionStorage storage(t.db);
     const QStringList lines{u"*课间*课程*语文*/高一1/高一2/*0*-1*2*1.5**"_s, u"*行政会*教师**/张三/李四/*-1*-1*0*"_s,
                             u"*早读*课程*英语*/高二3/*"_s + QStringList(84, u"1"_s).join(u'*') + u'*'};
     const QByteArrayList seeds{TextFile::encodeGb18030(lines.join(u"\r\n"_s) + u"\r\n"_s),

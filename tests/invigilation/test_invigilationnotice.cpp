@@ -97,7 +97,7 @@ TEST(InvigilationNotice, TheWarningCountsTheNameTheQueuePutsInFront)
 TEST(InvigilationNotice, DraftsOfABatchReplaceTheTitleOnlyOnceWritten)
 {
     TestDb t;
-    DraftStorage store(t.sql(), &t.notifier);
+    DraftStorage store(t.db, &t.notifier);
     const QVector<InvigilationNotice::Notice> first{{u"王一"_s, u"王一老师请监考： A"_s}, {u"李四"_s, u"李四老师请监考： B"_s}};
     const QVector<InvigilationNotice::Notice> second{{u"王一"_s, u"王一老师请监考： C"_s}};
     const QString rows = u"select 类型 || '|' || 标题 || '|' || 收信人 || '|' || 内容 || '|' || coalesce(手机号, '-') "
@@ -120,7 +120,7 @@ TEST(InvigilationNotice, DraftsOfABatchReplaceTheTitleOnlyOnceWritten)
 TEST(InvigilationNotice, AReplacedBatchIsOneWriteAnnouncedOnceAndSparesOtherKinds)
 {
     TestDb t;
-    DraftStorage store(t.sql(), &t.notifier);
+    DraftStorage store(t.db, &t.notifier);
     const QString rows = u"select 类型 || '|' || 内容 from 草稿箱 order by rowid"_s;
     ASSERT_TRUE(InvigilationNotice::writeDrafts(store, {{u"王一"_s, u"A"_s}}, u"期中"_s, false).ok());
     t.exec(u"insert into 草稿箱 (类型, 标题, 收信人, 内容) values ('课表', '期中', '王一', 'K')"_s);

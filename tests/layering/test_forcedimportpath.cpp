@@ -114,7 +114,7 @@ TEST(ForcedImportPath, TwoStudentsOfOneNameInTwoClassesEachGetTheirOwnWeekCondit
         EXPECT_EQ(weeks.value(u"S4"_s), u"高二4|地走|语文"_s) << c.what;
 
         // 语数英分层 统计 takes every student as a student of a class of the school.
-        const Result<QVector<LevelStudent>> students = ReplyLevels::students(t.sql());
+        const Result<QVector<LevelStudent>> students = ReplyLevels::students(t.db);
         ASSERT_TRUE(students.ok());
         const QStringList classes{u"高二1"_s, u"高二4"_s};
         EXPECT_EQ(LevelStatistics::foreignHomeClasses(*students, classes), QStringList()) << c.what;

@@ -281,7 +281,7 @@ TEST(ReplyLevelsStorage, WritesAllRowsInOneGoAndCountsLettersInEitherCase)
     TestDb t;
     t.exec(u"INSERT INTO 选课回信 (姓名, 学号, 导师班, 语文层, 数学层, 英语层) VALUES "
            u"('甲', '1', '高一1', 'a', 'B', 'D'), ('乙', '2', '高一1', 'A', NULL, 'C')"_s);
-    const auto before = ReplyLevels::students(t.sql());
+    const auto before = ReplyLevels::students(t.db);
     ASSERT_TRUE(before.ok());
     ASSERT_EQ(before->size(), 2);
     const auto counts = ReplyLevels::counts(t.sql());
@@ -292,7 +292,7 @@ TEST(ReplyLevelsStorage, WritesAllRowsInOneGoAndCountsLettersInEitherCase)
 
     const QVector<LevelWrite> writes{{before->at(1).id, u"乙"_s, u"22"_s, kCCC}, {0, u"丙"_s, u"3"_s, kABC}};
     ASSERT_TRUE(ReplyLevels::write(t.sql(), writes, nullptr, nullptr).ok());
-    const auto after = ReplyLevels::students(t.sql());
+    const auto after = ReplyLevels::students(t.db);
     ASSERT_EQ(after->size(), 3);
     EXPECT_EQ(after->at(1).number, u"22"_s);
     EXPECT_EQ(after->at(1).levels, kCCC);
@@ -303,7 +303,7 @@ TEST(ReplyLevelsStorage, WritesAllRowsInOneGoAndCountsLettersInEitherCase)
     t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 选课回信 WHEN NEW.姓名 = '坏' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
     const QVector<LevelWrite> broken{{before->at(0).id, u"甲"_s, u"11"_s, kCCC}, {0, u"坏"_s, u"4"_s, kABC}};
     EXPECT_FALSE(ReplyLevels::write(t.sql(), broken, nullptr, nullptr).ok());
-    const auto unchanged = ReplyLevels::students(t.sql());
+    const auto unchanged = ReplyLevels::students(t.db);
     EXPECT_EQ(unchanged->size(), 3);
     EXPECT_EQ(unchanged->at(0).number, u"1"_s);
 }

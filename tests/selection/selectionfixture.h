@@ -31,7 +31,7 @@ struct SelectionFixture : WindowContext {
     void receive(const QString& number, const QString& text, int day, const QString& time)
     {
         const QDateTime when(QDate(2026, 3, day), QTime::fromString(time, QStringLiteral("HH:mm")));
-        ASSERT_TRUE(MailboxStorage(t.sql()).addReceived(number, text, when).ok());
+        ASSERT_TRUE(MailboxStorage(t.db).addReceived(number, text, when).ok());
     }
 
     QStringList replies()

@@ -181,7 +181,7 @@ TEST(RecipientListModel, TheClassChoiceFindsStudentsByDesignationOrWholeClassNam
 {
     SelectionFixture f;
     RecipientListModel model;
-    model.setStudents(ChoiceNotice::recipients(f.t.sql()).value());
+    model.setStudents(ChoiceNotice::recipients(f.t.db).value());
     const auto names = [&] {
         QStringList out;
         for (int r = 0; r < model.rowCount(); ++r)

@@ -41,7 +41,7 @@ TEST(ReplyCollection, StoresAReplyFromTheRegisteredNumberInCanonicalFormWithItsS
     f.receive(u"13800000001"_s, u"XK/历史/化学/物理/张三"_s, 7, u"08:00"_s);
     f.receive(u"+8613800000002"_s, u"XK/信息/地理/生物/李四"_s, 7, u"08:05"_s);
     Clerk clerk;
-    const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+    const auto outcome = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
     ASSERT_TRUE(outcome.ok()) << outcome.error().toStdString();
     EXPECT_TRUE(clerk.asked.isEmpty());
     EXPECT_EQ(outcome->stored, 2);
@@ -55,7 +55,7 @@ TEST(ReplyCollection, AReplyEndingInASlashIsStored)
     SelectionFixture f;
     f.receive(u"13800000001"_s, u"XK/物理/化学/生物/张三/"_s, 7, u"08:00"_s);
     Clerk clerk;
-    const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+    const auto outcome = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
     ASSERT_TRUE(outcome.ok()) << outcome.error().toStdString();
     EXPECT_TRUE(clerk.asked.isEmpty());
     EXPECT_EQ(f.replies(), QStringList{u"张三|/物理/化学/生物/|13800000001"_s});
@@ -67,7 +67,7 @@ TEST(ReplyCollection, AStrangersReplyIsStoredOnlyWhenTheClerkAcceptsIt)
         SelectionFixture f;
         f.receive(u"13912345678"_s, u"XK/物理/化学/生物/李四"_s, 7, u"09:00"_s);
         Clerk clerk{answer};
-        const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+        const auto outcome = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
         ASSERT_TRUE(outcome.ok());
         EXPECT_EQ(clerk.kinds(), QList<Kind>{Kind::WrongSender});
         EXPECT_TRUE(clerk.asked.first().question().startsWith(u"13912345678发送的 XK/物理/化学/生物/李四"_s));
@@ -90,7 +90,7 @@ TEST(ReplyCollection, InvalidChoicesAreRefusedAndListedEvenWhenTheClerkGoesOn)
     for (int i = 0; i < bad.size(); ++i)
         f.receive(u"13800000001"_s, bad[i], 7, u"10:0%1"_s.arg(i));
     Clerk clerk{Decision::Reject};
-    const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+    const auto outcome = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(clerk.kinds(), QList<Kind>(bad.size(), Kind::Refused));
     EXPECT_EQ(outcome->refused.size(), bad.size());
@@ -127,7 +127,7 @@ TEST(ReplyCollection, SendersAndNamesThatCannotBeTrueAreRefusedAndListed)
         f.receive(u"13800000002"_s, u"XK/物理/化学/生物/李四"_s, 7, u"08:10"_s);
         f.receive(u"13800000002"_s, u"谢谢老师"_s, 7, u"08:20"_s);  // no reply: passed over
         Clerk clerk{Decision::Accept};
-        const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+        const auto outcome = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
         ASSERT_TRUE(outcome.ok()) << c.name;
         EXPECT_EQ(clerk.kinds(), QList<Kind>{Kind::Refused}) << c.name;
         ASSERT_EQ(outcome->refused.size(), 1) << c.name;
@@ -150,7 +150,7 @@ TEST(ReplyCollection, AnotherPhonesReplyOverHerOwnIsNamedInTheQuestion)
         f.receive(u"13800000002"_s, u"XK/物理/化学/生物/李四"_s, 7, u"08:00"_s);
         f.receive(u"18678721495"_s, u"XK/历史/地理/政治/李四"_s, 7, u"09:00"_s);
         Clerk clerk{answer};
-        ASSERT_TRUE(ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide()).ok());
+        ASSERT_TRUE(ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide()).ok());
         ASSERT_EQ(clerk.kinds(), QList<Kind>{Kind::WrongSender});
         EXPECT_TRUE(clerk.asked.first().question().contains(u"已从登记的手机号 13800000002 回信选 /物理/化学/生物/"_s))
             << clerk.asked.first().question().toStdString();
@@ -161,7 +161,7 @@ TEST(ReplyCollection, AnotherPhonesReplyOverHerOwnIsNamedInTheQuestion)
     SelectionFixture f;
     f.receive(u"18678721495"_s, u"XK/历史/地理/政治/李四"_s, 7, u"09:00"_s);
     Clerk clerk;
-    ASSERT_TRUE(ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide()).ok());
+    ASSERT_TRUE(ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide()).ok());
     ASSERT_EQ(clerk.asked.size(), 1);
     EXPECT_FALSE(clerk.asked.first().question().contains(u"已从登记的手机号"_s));
 }
@@ -174,7 +174,7 @@ TEST(ReplyCollection, TheLaterReplyByRealTimeWinsWhateverTheTextOrder)
     f.receive(u"13800000001"_s, u"XK/物理/化学/生物/张三"_s, 9, u"17:30"_s);
     f.receive(u"13800000001"_s, u"XK/物理/化学/生物/张三"_s, 9, u"07:30"_s);
     Clerk clerk;
-    ASSERT_TRUE(ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide()).ok());
+    ASSERT_TRUE(ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide()).ok());
     EXPECT_EQ(f.replies(), QStringList{u"张三|/地理/政治/信息/|13800000001"_s});
 }
 
@@ -194,7 +194,7 @@ TEST(ReplyCollection, SameNameStudentsAreFlaggedAndNeverMergedSilently)
     f.receive(u"13800000003"_s, u"XK/物理/化学/生物/王五"_s, 7, u"08:00"_s);
     f.receive(u"13800000004"_s, u"XK/历史/地理/政治/王五"_s, 7, u"08:10"_s);
     Clerk clerk{Decision::Reject};
-    const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+    const auto outcome = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(clerk.kinds(), (QList<Kind>{Kind::SameName, Kind::SameName}));
     EXPECT_TRUE(clerk.asked.first().reason.contains(u"2 名学生同名“王五”"_s));
@@ -208,7 +208,7 @@ TEST(ReplyCollection, StopEndsTheRunAndKeepsWhatWasAcceptedBefore)
     f.receive(u"13999999999"_s, u"XK/物理/化学/生物/李四"_s, 7, u"08:10"_s);
     f.receive(u"13800000003"_s, u"XK/物理/化学/生物/赵六"_s, 7, u"08:20"_s);
     Clerk clerk{Decision::Stop};
-    const auto outcome = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+    const auto outcome = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
     ASSERT_TRUE(outcome.ok());
     EXPECT_TRUE(outcome->stopped);
     EXPECT_EQ(clerk.asked.size(), 1);
@@ -222,20 +222,20 @@ TEST(ReplyCollection, RefusesToRunOverAFilledTableAnEmptyRosterOrAnEmptyMailbox)
         SelectionFixture f;
         f.receive(u"13800000001"_s, u"XK/物理/化学/生物/张三"_s, 7, u"08:00"_s);
         f.t.exec(u"INSERT INTO 选课回信 (姓名, 选课回信) VALUES ('某', '待输入')"_s);
-        const auto r = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+        const auto r = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
         EXPECT_EQ(r.error(), u"若重新进行收信汇总，则请先清空当前选课回信表！"_s);
     }
     {
         SelectionFixture f;
         f.receive(u"13800000001"_s, u"XK/物理/化学/生物/张三"_s, 7, u"08:00"_s);
         f.t.exec(u"DELETE FROM 学生"_s);
-        const auto r = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::One, clerk.decide());
+        const auto r = ReplyCollection(f.t.db).collect(ChoiceReply::Format::One, clerk.decide());
         EXPECT_TRUE(r.error().startsWith(u"学生表为空"_s));
     }
     {
         SelectionFixture f;
         f.receive(u"13800000001"_s, u"XK/物理/化学/生物/张三"_s, 7, u"08:00"_s);  // format one only
-        const auto r = ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::Two, clerk.decide());
+        const auto r = ReplyCollection(f.t.db).collect(ChoiceReply::Format::Two, clerk.decide());
         EXPECT_TRUE(r.error().startsWith(u"当前收件箱为空。"_s));
     }
     EXPECT_TRUE(clerk.asked.isEmpty());
@@ -246,7 +246,7 @@ TEST(ReplyCollection, FormatTwoStoresTheTeachersAndRatingsOfEachSubject)
     SelectionFixture f;
     f.receive(u"13800000001"_s, u"XM/陈语@8/林数@9.5/周英@7分/历史@吴史@8/物理@@9/信息@郑信@10/张三"_s, 7, u"08:00"_s);
     Clerk clerk;
-    ASSERT_TRUE(ReplyCollection(f.t.sql()).collect(ChoiceReply::Format::Two, clerk.decide()).ok());
+    ASSERT_TRUE(ReplyCollection(f.t.db).collect(ChoiceReply::Format::Two, clerk.decide()).ok());
     EXPECT_TRUE(clerk.asked.isEmpty());
     EXPECT_EQ(f.t.column(u"SELECT 选课回信 || '|' || 语教 || 语文分 || '|' || 数教 || 数学分 || '|' || 英教 || 英语分 "
                          u"|| '|' || 历教 || 历史分 || '|' || coalesce(物教, '') || 物理分 || '|' || 信教 || 信息分 "

@@ -38,7 +38,7 @@ TEST(ReplyWorkbook, TheColumnFillWritesOnlyTheRowsWhoseNameTheSheetGives)
                                {u"4"_s, u"张三"_s, u"高一7"_s}});
     int announced = 0;
     QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&](const DataChange& c) { announced += c.touches(u"选课回信"_s); });
-    const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"导师班"_s, s, {2, 3, 2}, &f.t.notifier);
+    const auto fill = ReplyWorkbook::fillColumn(f.t.db, u"导师班"_s, s, {2, 3, 2}, &f.t.notifier);
     ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
     EXPECT_EQ(f.column(u"导师班"_s), (QStringList{u"张三:高一7"_s, u"李四:高一5"_s, u"王五:旧"_s}));
     EXPECT_EQ(fill->written, 2);
@@ -75,7 +75,7 @@ TEST(ReplyWorkbook, TheColumnFillRefusesASheetWithAFaultWhole)
                                               "FROM 选课回信 ORDER BY rowid"_s);
         int announced = 0;
         QObject::connect(&f.t.notifier, &ChangeNotifier::changed, [&] { ++announced; });
-        const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), c.field, sheet(c.sheet), {1, 2, 1}, &f.t.notifier);
+        const auto fill = ReplyWorkbook::fillColumn(f.t.db, c.field, sheet(c.sheet), {1, 2, 1}, &f.t.notifier);
         ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
         ASSERT_EQ(fill->faults.size(), c.faults.size()) << fill->faults.join(u'|').toStdString();
         for (int i = 0; i < c.faults.size(); ++i)
@@ -89,7 +89,7 @@ TEST(ReplyWorkbook, TheColumnFillRefusesASheetWithAFaultWhole)
     // Mended, the first sheet fills every row it names.
     ReplyTableFixture f;
     const auto fill = ReplyWorkbook::fillColumn(
-        f.t.sql(), u"选课回信"_s,
+        f.t.db, u"选课回信"_s,
         sheet({{u"张三"_s, u"/历史/化学/物理/"_s}, {u"李四"_s, u"/物理/生物/化学/"_s}, {u"王五"_s, u"/地理/政治/信息/"_s}}),
         {1, 2, 1}, nullptr);
     ASSERT_TRUE(fill.ok());
@@ -130,7 +130,7 @@ TEST(ReplyWorkbook, TheColumnFillNeverErasesAndWritesNoSharedName)
         // " 李明 " as an older build stored him.
         const QString insert = u"INSERT INTO 选课回信 (姓名, 物教) VALUES (?, '旧')"_s;
         f.t.storeAsEarlier({insert, insert, insert, insert}, {{u"王芳"_s}, {u"李明"_s}, {u" 李明 "_s}, {u"张三"_s}});
-        const auto fill = ReplyWorkbook::fillColumn(f.t.sql(), u"物教"_s, sheet(c.sheet), {1, 2, 1}, nullptr);
+        const auto fill = ReplyWorkbook::fillColumn(f.t.db, u"物教"_s, sheet(c.sheet), {1, 2, 1}, nullptr);
         ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
         EXPECT_EQ(f.t.column(u"SELECT 姓名 || ':' || coalesce(物教, '') FROM 选课回信 ORDER BY rowid"_s), c.after);
         EXPECT_EQ(fill->written, c.written);

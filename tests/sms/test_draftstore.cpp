@@ -35,7 +35,7 @@ TEST(DraftStorage, RowsOfAKindComeInStoredOrderWithNullsKeptApart)
 {
     TestDb t;
     fill(t);
-    DraftStorage store(t.sql());
+    DraftStorage store(t.db);
     const Result<QList<Draft>> rows = store.rowsOfKind(u"课表"_s);
     ASSERT_TRUE(rows.ok()) << rows.error().toStdString();
     ASSERT_EQ(rows->size(), 2);
@@ -67,7 +67,7 @@ TEST(DraftStorage, DeletionsReachOnlyTheirRows)
         SCOPED_TRACE(c.what);
         TestDb t;
         fill(t);
-        DraftStorage store(t.sql());
+        DraftStorage store(t.db);
         ASSERT_TRUE(c.act(store).ok());
         EXPECT_EQ(texts(store, u"课表"_s), c.lessons);
         EXPECT_EQ(texts(store, u"调课"_s), c.swaps);
@@ -79,7 +79,7 @@ TEST(DraftStorage, EditsAndMarksAreStoredAndAnnounced)
 {
     TestDb t;
     fill(t);
-    DraftStorage store(t.sql(), &t.notifier);
+    DraftStorage store(t.db, &t.notifier);
     QSignalSpy spy(&t.notifier, &ChangeNotifier::changed);
     const QList<Draft> rows = store.rowsOfKind(u"课表"_s).value();
     ASSERT_TRUE(store.setField(rows[1].rowId, DraftField::Phone, u"13900000002"_s).ok());
@@ -102,7 +102,7 @@ TEST(DraftStorage, ABatchIsAddedWholeOrNotAtAll)
     TestDb t;
     fill(t);
     t.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 草稿箱 WHEN NEW.收信人 = '坏' BEGIN SELECT RAISE(ABORT, 'no'); END"_s);
-    DraftStorage store(t.sql(), &t.notifier);
+    DraftStorage store(t.db, &t.notifier);
     QSignalSpy spy(&t.notifier, &ChangeNotifier::changed);
     const Draft good{0, u"课表"_s, u"新批"_s, u"赵六"_s, {}, u"x"_s, {}};
     Draft bad = good;
@@ -131,7 +131,7 @@ TEST(DraftStorage, AnOlderTableIsRebuiltInTheWindowsOrder)
     Database db;
     ASSERT_TRUE(db.open(path).ok());
     EXPECT_EQ(db.columns(u"草稿箱"_s), DraftStorage::fieldNames());
-    DraftStorage store(db.connection());
+    DraftStorage store(db);
     const QList<Draft> exams = store.rowsOfKind(u"监考"_s).value();
     ASSERT_EQ(exams.size(), 1);
     EXPECT_EQ(exams[0].title, u"期中"_s);
@@ -166,7 +166,7 @@ TEST_F(DraftCommitFaults, ACommitTheDiskRefusesNamesItsCauseAndChangesNothing)
         SCOPED_TRACE(c.what);
         TestDb t;
         fill(t);
-        DraftStorage store(t.sql());
+        DraftStorage store(t.db);
         EXPECT_TRUE(FaultVfs::refusedByAFailingDisk([&] { return c.write(store); }, c.sentence));
         EXPECT_EQ(t.column(u"SELECT 内容 FROM 草稿箱 ORDER BY rowid"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
     }

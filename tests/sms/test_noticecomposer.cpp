@@ -24,7 +24,7 @@ protected:
 
     TestDb t;
     SharedState state;
-    DraftStorage store{t.sql(), &t.notifier};
+    DraftStorage store{t.db, &t.notifier};
     NoticeComposer composer{t.db, store};
 };
 

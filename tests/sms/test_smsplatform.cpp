@@ -29,7 +29,7 @@ protected:
     TerminalSimulator sim;
     TerminalLink link;
     const QDateTime now{QDate(2026, 12, 13), QTime(9, 30, 0)};
-    SmsPlatform platform{link, MailboxStorage(t.sql()), [this] { return now; }};
+    SmsPlatform platform{link, MailboxStorage(t.db), [this] { return now; }};
     QStringList log;
 };
 

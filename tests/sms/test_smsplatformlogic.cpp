@@ -102,7 +102,7 @@ TEST(ReplyLog, EachCodeOfASettingHasItsLine)
 class MailboxTest : public testing::Test {
 protected:
     TestDb t;
-    MailboxStorage box{t.sql()};
+    MailboxStorage box{t.db};
     const QDateTime morning{QDate(2026, 3, 7), QTime(8, 5, 9)};
 };
 
@@ -368,7 +368,7 @@ TEST(MailboxChanges, EveryCommittedWriteIsAnnounced)
 {
     TestDb t;
     ChangeNotifier notifier;
-    MailboxStorage box{t.sql(), &notifier};
+    MailboxStorage box{t.db, &notifier};
     QStringList heard;
     QObject::connect(&notifier, &ChangeNotifier::changed, [&](const DataChange& c) {
         EXPECT_EQ(c.origin, &box);

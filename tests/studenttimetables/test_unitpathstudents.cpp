@@ -420,8 +420,8 @@ TEST_F(UnitPathStudents, EveryListChangeIsExportedAsTheModelSaysOrNamedBeforeWri
         EXPECT_EQ(stale->unresolved, c.named) << c.change;
         EXPECT_FALSE(stale->current()) << c.change;
         // The exclusion generator's roster names what it cannot write among them.
-        const Result<RowSet> plan = UnitPlanStorage(t.sql()).table();
-        const Result<QVector<ReplyRecord>> replies = HomeClasses::records(t.sql());
+        const Result<RowSet> plan = UnitPlanStorage(t.db).table();
+        const Result<QVector<ReplyRecord>> replies = HomeClasses::records(t.db);
         ASSERT_TRUE(plan.ok() && replies.ok());
         for (const QString& line : ExclusionGeneration::rosterChanges(PlanChecks::rowsOf(*plan), *replies).unresolved)
             EXPECT_TRUE(c.named.contains(line)) << c.change << ' ' << line.toStdString();

@@ -230,8 +230,8 @@ inline void UnitPathYear::SetUp()
     ASSERT_EQ(number, 600);
 
     // Division: the start groups the choices; the clerk divides them into the classes.
-    ASSERT_TRUE(ClassDivision::start(t.sql(), &t.notifier, nullptr).ok());
-    const Result<DivisionRows> started = DivisionRowStore::read(t.sql());
+    ASSERT_TRUE(ClassDivision::start(t.db, &t.notifier, nullptr).ok());
+    const Result<DivisionRows> started = DivisionRowStore::read(t.db);
     ASSERT_TRUE(started.ok());
     DivisionRows divided;
     for (const ClassPlan& c : plan)
@@ -249,14 +249,14 @@ inline void UnitPathYear::SetUp()
                 r.room = g.place;
             divided << r;
         }
-    ASSERT_TRUE(DivisionRowStore::save(t.sql(), &t.notifier, nullptr, *started, divided).ok());
-    Result<DivisionAcceptance::Inputs> inputs = DivisionAcceptance::read(t.sql());
+    ASSERT_TRUE(DivisionRowStore::save(t.db, &t.notifier, nullptr, *started, divided).ok());
+    Result<DivisionAcceptance::Inputs> inputs = DivisionAcceptance::read(t.db);
     ASSERT_TRUE(inputs.ok()) << inputs.error().toStdString();
     ASSERT_FALSE(DivisionAcceptance::refusal(inputs->rows, inputs->plan).has_value());
     const DivisionAcceptance::Changes accepted =
         DivisionAcceptance::build(inputs->rows, inputs->replies, inputs->plan, true);
     ASSERT_TRUE(DivisionAcceptance::shortUnitsMessage(accepted).isEmpty());
-    ASSERT_TRUE(DivisionAcceptance::apply(t.sql(), &t.notifier, nullptr, accepted).ok());
+    ASSERT_TRUE(DivisionAcceptance::apply(t.db, &t.notifier, nullptr, accepted).ok());
     for (const ClassPlan& c : plan)
         for (const Group& g : c.groups)
             placeOfUnit.insert(g.moving + QString::number(c.section), g.place);
@@ -304,7 +304,7 @@ inline void UnitPathYear::SetUp()
     ASSERT_EQ(handed->end, DivisionHandOver::End::Done) << handOver.told.join(u'\n').toStdString();
 
     // The courses each class needs by the plan, with periods and a teacher of its own each.
-    const Result<RowSet> planTable = UnitPlanStorage(t.sql()).table();
+    const Result<RowSet> planTable = UnitPlanStorage(t.db).table();
     ASSERT_TRUE(planTable.ok());
     units = PlanChecks::rowsOf(*planTable);
     for (const PlanChecks::Row& u : std::as_const(units)) {
@@ -355,7 +355,7 @@ inline void UnitPathYear::SetUp()
 
 inline void UnitPathYear::readStudents()
 {
-    const Result<QVector<ReplyRecord>> replies = ReplyStorage(t.sql()).records();
+    const Result<QVector<ReplyRecord>> replies = ReplyStorage(t.db).records();
     ASSERT_TRUE(replies.ok());
     for (const ReplyRecord& r : *replies) {
         Student s{r.number, r.name, r.homeClass.trimmed(), {}, {}, {}, {}};

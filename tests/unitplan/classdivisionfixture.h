@@ -45,7 +45,7 @@ struct ClassDivisionFixture {
     }
     DivisionRows rows() const
     {
-        const Result<DivisionRows> read = DivisionRowStore::read(t.sql());
+        const Result<DivisionRows> read = DivisionRowStore::read(t.db);
         EXPECT_TRUE(read.ok()) << read.error().toStdString();
         return read ? *read : DivisionRows{};
     }

@@ -33,8 +33,8 @@ void addClass(TestDb& t, const QString& homeClass, const QString& prefix, int co
 
 Added rowsOf(const TestDb& t, const QString& grade, bool information)
 {
-    const Result<RowSet> replies = ReplyStorage(t.sql()).table();
-    const Result<RowSet> plan = UnitPlanStorage(t.sql()).table();
+    const Result<RowSet> replies = ReplyStorage(t.db).table();
+    const Result<RowSet> plan = UnitPlanStorage(t.db).table();
     EXPECT_TRUE(replies.ok() && plan.ok());
     return AdministrativeRows::rows(AdministrativeRows::members(replies.value()), plan.value(), grade, information);
 }
@@ -158,7 +158,7 @@ TEST(AdministrativeRows, AClassNameAndABareLabelOfEarlierImportsGiveTheSameRow)
     for (const QString& homeClass : {u"高二12"_s, u"12"_s}) {
         TestDb t;
         addClass(t, homeClass, u"学生"_s, 3, u"物化生"_s);
-        const Result<RowSet> replies = ReplyStorage(t.sql()).table();
+        const Result<RowSet> replies = ReplyStorage(t.db).table();
         ASSERT_TRUE(replies.ok());
         EXPECT_EQ(AdministrativeRows::refusal(AdministrativeRows::members(*replies)), QString()) << homeClass.toStdString();
         const Added added = rowsOf(t, u"高二"_s, false);
@@ -197,7 +197,7 @@ TEST(AdministrativeRows, ClassTextsAndNamesThatBreakTheNameRulesAreRefusedNaming
         // A class sharing two subjects gets no row, so its texts are not judged.
         addClass(t, u"9/9"_s, u"丙"_s, 1, u"物化生"_s, true);
         addClass(t, u"9/9"_s, u"丁"_s, 1, u"物化地"_s, true);
-        const Result<RowSet> replies = ReplyStorage(t.sql()).table();
+        const Result<RowSet> replies = ReplyStorage(t.db).table();
         ASSERT_TRUE(replies.ok());
         const QString refused = AdministrativeRows::refusal(AdministrativeRows::members(*replies));
         EXPECT_EQ(refused, c.refusal.isEmpty() ? QString() : c.refusal + tail) << c.homeClass.toStdString();

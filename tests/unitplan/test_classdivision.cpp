@@ -189,7 +189,7 @@ TEST(DivisionStart, GroupsCanonicalChoicesLargestFirst)
     f.addStudents(u"丁"_s, 12, u"/物理/化学/地理/"_s);
     f.addStudents(u"戊"_s, 12, u"/物理/化学/历史/"_s);
 
-    const Status s = start(f.t.sql(), &f.t.notifier, &f);
+    const Status s = start(f.t.db, &f.t.notifier, &f);
     ASSERT_TRUE(s.ok()) << s.error().toStdString();
     EXPECT_EQ(f.process(), (QStringList{u"/历史/地理/政治/ 40"_s, u"/物理/化学/历史/ 12"_s,
                                         u"/物理/化学/地理/ 12"_s, u"/物理/化学/生物/ 2"_s}));
@@ -199,7 +199,7 @@ TEST(DivisionStart, GroupsCanonicalChoicesLargestFirst)
     EXPECT_EQ(change.tables, (QSet<QString>{Tables::DivisionProcess, Tables::Replies}));
     EXPECT_EQ(change.origin, &f);
 
-    const Status again = start(f.t.sql(), &f.t.notifier, &f);
+    const Status again = start(f.t.db, &f.t.notifier, &f);
     EXPECT_EQ(again.error(), u"当前分班过程表不为空。可点击查看分班。若重启分班，须先进行清空。"_s);
     EXPECT_EQ(f.process().size(), 4);
 }
@@ -217,7 +217,7 @@ TEST(DivisionStart, BadRepliesAreAllListedAndNothingChanges)
     f.addStudent(u"庚"_s, QString());                 // row 10: no value
     const QStringList before = f.snapshot();
 
-    const Status s = start(f.t.sql(), &f.t.notifier, &f);
+    const Status s = start(f.t.db, &f.t.notifier, &f);
     ASSERT_FALSE(s.ok());
     const QStringList lines = s.error().split(u'\n');
     EXPECT_EQ(lines.value(0), u"选课回信中有不合法数据：为空或者字串长度错误！建议先检查填写【选课回信】栏"_s);
@@ -232,7 +232,7 @@ TEST(DivisionStart, BadRepliesAreAllListedAndNothingChanges)
 TEST(DivisionStart, NoStudentsGiveAnEmptyTable)
 {
     ClassDivisionFixture f;
-    EXPECT_TRUE(start(f.t.sql(), &f.t.notifier, &f).ok());
+    EXPECT_TRUE(start(f.t.db, &f.t.notifier, &f).ok());
     EXPECT_TRUE(f.process().isEmpty());
 }
 
@@ -252,12 +252,12 @@ TEST(DivisionRowStore, WritesOnlyTheChangedFields)
     added.choice = u"/物理/化学/地理/"_s;
     added.count = 8;
     after << added;
-    ASSERT_TRUE(DivisionRowStore::save(f.t.sql(), &f.t.notifier, &f, before, after).ok());
+    ASSERT_TRUE(DivisionRowStore::save(f.t.db, &f.t.notifier, &f, before, after).ok());
     EXPECT_EQ(f.t.column(u"SELECT 选课回信 || quote(人数) || quote(班号) || quote(走一) || quote(固二) FROM 走班过程 ORDER BY rowid"_s),
               (QStringList{u"/物理/化学/生物/'49''1''无'NULL"_s, u"/物理/化学/地理/'8'NULLNULLNULL"_s}));
     DivisionRows emptied = f.rows();
     emptied[1].classCode = QString();
-    ASSERT_TRUE(DivisionRowStore::save(f.t.sql(), nullptr, nullptr, f.rows(), emptied).ok());
+    ASSERT_TRUE(DivisionRowStore::save(f.t.db, nullptr, nullptr, f.rows(), emptied).ok());
     EXPECT_EQ(f.rows()[1].classCode, QString());
     EXPECT_TRUE(f.rows()[1].classCode.has_value());
 }

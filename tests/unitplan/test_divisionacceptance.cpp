@@ -12,14 +12,14 @@ namespace {
 // Checks, builds and writes as the frame's button does, with the electives answer given.
 Status accept(ClassDivisionFixture& f, bool sixElectives = true)
 {
-    const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(f.t.sql());
+    const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(f.t.db);
     if (!in)
         return Status::failure(in.error());
     if (const std::optional<QString> why = DivisionAcceptance::refusal(in->rows, in->plan))
         return Status::failure(*why);
     const DivisionAcceptance::Changes changes =
         DivisionAcceptance::build(in->rows, in->replies, in->plan, sixElectives);
-    return DivisionAcceptance::apply(f.t.sql(), &f.t.notifier, &f, changes);
+    return DivisionAcceptance::apply(f.t.db, &f.t.notifier, &f, changes);
 }
 
 // "年级班别 单元名称 单元描述 固二 上课地点 学生数 学生名单" of every unit.
@@ -109,12 +109,12 @@ TEST(DivisionAcceptance, AShortUnitStoresTheNumberEnrolled)
     ClassDivisionFixture f;
     f.addStudents(u"甲"_s, 25, u"/物理/化学/生物/"_s);
     f.addRow(u"/物理/化学/生物/"_s, 30, u"1"_s, u"无"_s, u"高二"_s, u"5"_s);
-    const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(f.t.sql());
+    const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(f.t.db);
     ASSERT_TRUE(in.ok());
     const DivisionAcceptance::Changes changes = DivisionAcceptance::build(in->rows, in->replies, in->plan, true);
     EXPECT_EQ(DivisionAcceptance::shortUnitsMessage(changes),
               u"以下单元找到的学生少于分班行的人数，学生数已按实际录取的人数填写：\n高二5 无5：人数 30，录取 25"_s);
-    ASSERT_TRUE(DivisionAcceptance::apply(f.t.sql(), nullptr, nullptr, changes).ok());
+    ASSERT_TRUE(DivisionAcceptance::apply(f.t.db, nullptr, nullptr, changes).ok());
     EXPECT_EQ(f.t.column(u"SELECT 学生数 || ' ' || 业历人数 FROM 分层计划"_s), QStringList{u"25 25"_s});
 }
 

@@ -140,7 +140,7 @@ TEST(PlanEditing, EmptyingAColumnClearsEveryRowButNeverTheKey)
 TEST(PlanEditing, TheTotalIsWideAndZeroForAnEmptyPlan)
 {
     UnitPlanFixture f;
-    const UnitPlanStorage plan(f.t.sql());
+    const UnitPlanStorage plan(f.t.db);
     EXPECT_EQ(plan.studentTotal().value(), 0);
     f.addUnit({{u"年级"_s, u"高二"_s}});
     EXPECT_EQ(plan.studentTotal().value(), 0) << "a plan without counts";

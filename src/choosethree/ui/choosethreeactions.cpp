@@ -32,7 +32,7 @@ void ChooseThreeActions::countCombinations()
     ChooseThreeSession& session = m_window.session();
     Result<CombinationCounts> counts = [&] {
         BusyPointer busy;
-        return CombinationStatistics::run(ctx.db.connection(), session.subjects(), !session.sevenSubjects(),
+        return CombinationStatistics::run(ctx.db, session.subjects(), !session.sevenSubjects(),
                                           &ctx.notifier, this);
     }();
     if (!counts) {
@@ -74,7 +74,7 @@ void ChooseThreeActions::showStatistics()
 
 void ChooseThreeActions::saveOrLoad()
 {
-    const Result<int> count = ChoiceDivisionStorage(m_window.context().db.connection()).count();
+    const Result<int> count = ChoiceDivisionStorage(m_window.context().db).count();
     if (!count) {
         m_window.context().dialogs.message(count.error());
         return;
@@ -94,7 +94,7 @@ void ChooseThreeActions::save()
                                                   QDir(ctx.state.AppFolder).filePath(u"选课分班.xlsx"_s));
     if (path.isEmpty())
         return;
-    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(ctx.db.connection()).rows();
+    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(ctx.db).rows();
     const Status written = rows ? ChoiceDivisionWorkbook::write(path, *rows) : Status::failure(rows.error());
     if (!written) {
         ctx.dialogs.message(u"分班方案没有保存："_s + written.error());
@@ -125,7 +125,7 @@ void ChooseThreeActions::load()
         ctx.dialogs.message(loaded.error());
         return;
     }
-    const Status stored = ChoiceDivisionStorage(ctx.db.connection(), &ctx.notifier, this).replaceAll(loaded->rows);
+    const Status stored = ChoiceDivisionStorage(ctx.db, &ctx.notifier, this).replaceAll(loaded->rows);
     busy.reset();
     ctx.dialogs.message(stored ? loaded->message : u"分班方案没有调入："_s + stored.error());
 }
@@ -135,6 +135,6 @@ void ChooseThreeActions::clearDivision()
     const AppContext& ctx = m_window.context();
     if (!ctx.dialogs.askYesNo(u"确实要清空当前表内的分班结果吗？"_s))
         return;
-    if (const Status s = ChoiceDivisionStorage(ctx.db.connection(), &ctx.notifier, this).removeAll(); !s)
+    if (const Status s = ChoiceDivisionStorage(ctx.db, &ctx.notifier, this).removeAll(); !s)
         ctx.dialogs.message(u"分班结果没有清空："_s + s.error());
 }

@@ -381,7 +381,7 @@ void ChooseThreeWindow::selectDivisionRows(const QList<int>& rows)
 
 QString ChooseThreeWindow::classNameOf(const QString& number) const
 {
-    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_ctx.db.connection()).rows();
+    const Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_ctx.db).rows();
     return rows ? ChooseThreeDivision::classNameOf(*rows, number) : QString();
 }
 

@@ -33,7 +33,7 @@ DivisionBuildingActions::DivisionBuildingActions(ChooseThreeWindow& window)
 
 std::optional<QVector<ChoiceDivisionRow>> DivisionBuildingActions::readRows()
 {
-    Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_window.context().db.connection()).rows();
+    Result<QVector<ChoiceDivisionRow>> rows = ChoiceDivisionStorage(m_window.context().db).rows();
     if (!rows) {
         m_window.context().dialogs.message(rows.error());
         return std::nullopt;
@@ -62,7 +62,7 @@ bool DivisionBuildingActions::write(const Result<ChoiceDivisionEdit>& edit)
         ctx.dialogs.message(edit.error());
         return false;
     }
-    if (const Status s = ChoiceDivisionStorage(ctx.db.connection(), &ctx.notifier, this).apply(*edit); !s) {
+    if (const Status s = ChoiceDivisionStorage(ctx.db, &ctx.notifier, this).apply(*edit); !s) {
         ctx.dialogs.message(s.error());
         return false;
     }
@@ -96,7 +96,7 @@ void DivisionBuildingActions::initialise()
         ctx.dialogs.message(fill.error());
         return;
     }
-    if (const Status s = ChoiceDivisionStorage(ctx.db.connection(), &ctx.notifier, this).replaceAll(fill->rows); !s) {
+    if (const Status s = ChoiceDivisionStorage(ctx.db, &ctx.notifier, this).replaceAll(fill->rows); !s) {
         ctx.dialogs.message(s.error());
         return;
     }

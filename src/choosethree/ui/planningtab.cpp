@@ -111,7 +111,7 @@ void PlanningTab::plan()
     m_plan->setEnabled(false);
     m_panel->placeForRun();
     m_panel->clearPlanningLists();
-    const Result<PlanOutcome> out = PlanningRun(m_ctx.db.connection(), &m_ctx.notifier, this)
+    const Result<PlanOutcome> out = PlanningRun(m_ctx.db, &m_ctx.notifier, this)
                                         .run(dialogTalk(m_ctx.dialogs), m_sevenSubjects ? PlanOptions::sevenSubjects()
                                                                             : PlanOptions::sixSubjects());
     if (out) {

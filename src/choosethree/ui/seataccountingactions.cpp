@@ -33,7 +33,7 @@ SeatAccountingActions::SeatAccountingActions(ChooseThreeWindow& window, QObject*
 bool SeatAccountingActions::account(SeatAccounting::Mode mode, SeatAccounting::Accounting& result)
 {
     const AppContext& ctx = m_window.context();
-    const ChoiceDivisionStorage storage(ctx.db.connection(), &ctx.notifier, this);
+    const ChoiceDivisionStorage storage(ctx.db, &ctx.notifier, this);
     // The grid is read again too, so a faulty row can be made current where the clerk sees it.
     if (const Status read = m_window.division().reload(); !read) {
         ctx.dialogs.message(read.error());
@@ -104,7 +104,7 @@ void SeatAccountingActions::addReinforcement()
     QStringList boxes;
     for (const QLineEdit* box : m_window.controls().balanceBoxes)
         boxes << box->text();
-    const ChoiceDivisionStorage storage(ctx.db.connection(), &ctx.notifier, this);
+    const ChoiceDivisionStorage storage(ctx.db, &ctx.notifier, this);
     const Result<QVector<ChoiceDivisionRow>> rows = storage.rows();
     if (!rows) {
         ctx.dialogs.message(rows.error());
@@ -139,7 +139,7 @@ void SeatAccountingActions::removeRow()
         return;
     }
     const qint64 id = m_window.division().rowId(highlighted.first());
-    const ChoiceDivisionStorage storage(ctx.db.connection(), &ctx.notifier, this);
+    const ChoiceDivisionStorage storage(ctx.db, &ctx.notifier, this);
     const Result<QVector<ChoiceDivisionRow>> rows = storage.rows();
     if (!rows) {
         ctx.dialogs.message(rows.error());

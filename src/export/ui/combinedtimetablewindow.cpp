@@ -82,17 +82,9 @@ CombinedTimetableWindow::CombinedTimetableWindow(AppContext ctx, QWidget* parent
                                      ctx.dialogs, free, mark, this);
     m_right = new CombinedSourcePanel({u"Frame2"_s, u"PK1"_s, u"LstBJ1"_s, u"LstDY1"_s, u"LstJs1"_s, u"LstH1"_s},
                                       m_book, ctx.dialogs, free, mark, this);
-    // In counting order, as every board and picker lists them.
-    QStringList classes = entries(ctx.state.ClassNames, std::min(ctx.state.ClassCount, 150));
-    ClassOrder::sort(classes);
-    // Every named teacher entry, however many the count says.
-    const QStringList teachers =
-        ctx.state.TeacherCount > 0 ? entries(ctx.state.TeacherNames, static_cast<int>(ctx.state.TeacherNames.size()) - 1)
-                                   : QStringList();
-    for (CombinedSourcePanel* panel : {m_left, m_right}) {
-        panel->setClassesAndTeachers(classes, teachers);
+    showClassesAndTeachers();
+    for (CombinedSourcePanel* panel : {m_left, m_right})
         panel->refreshBookLists();
-    }
 
     auto* sources = new QHBoxLayout;
     sources->addWidget(m_left);
@@ -293,8 +285,25 @@ void CombinedTimetableWindow::save()
     m_ctx.dialogs.message(saved ? u"已保存。"_s : saved.error());
 }
 
+void CombinedTimetableWindow::showClassesAndTeachers()
+{
+    const SharedState& s = m_ctx.state;
+    // In counting order, as every board and picker lists them.
+    QStringList classes = entries(s.ClassNames, std::min(s.ClassCount, 150));
+    ClassOrder::sort(classes);
+    // Every named teacher entry, however many the count says.
+    const QStringList teachers =
+        s.TeacherCount > 0 ? entries(s.TeacherNames, static_cast<int>(s.TeacherNames.size()) - 1) : QStringList();
+    for (CombinedSourcePanel* panel : {m_left, m_right})
+        panel->setClassesAndTeachers(classes, teachers);
+}
+
 void CombinedTimetableWindow::followChange(const DataChange& change)
 {
+    // The class and teacher lists are the shared state's, read again before this notice (a plan
+    // cleared or restored whole has other classes and teachers, or none).
+    if (change.touches(Tables::Teachers) || change.touches(Tables::Division))
+        showClassesAndTeachers();
     if (change.origin == this
         || !(change.touches(Tables::UnitPlan) || change.touches(Tables::UnitTimetable) || change.touches(Tables::CustomTimetable)
              || change.touches(Tables::Courses)))

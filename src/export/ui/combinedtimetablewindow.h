@@ -51,6 +51,7 @@ private:
     void showResult(int position);
     void setResultTexts(const QStringList& texts);
     void refreshCustomLists();
+    void showClassesAndTeachers();
     // Another window changed the units, their timetables or the custom timetables: the lists are
     // read again, the entry picked stays picked by its name, and the result grid keeps what the
     // clerk combined; an entry gone meanwhile is said.

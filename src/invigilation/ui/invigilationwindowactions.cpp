@@ -375,7 +375,7 @@ void InvigilationWindow::exportNotices()
         say(u"监考表中没有任何教师的监考安排，没有生成监考通知短信。"_s);
         return;
     }
-    DraftStorage store(m_ctx.db.connection(), &m_ctx.notifier);
+    DraftStorage store(m_ctx.db, &m_ctx.notifier);
     const Result<bool> taken = InvigilationNotice::titleTaken(store, title);
     if (!taken) {
         say(taken.error());

@@ -79,7 +79,7 @@ void LayeringActions::importLevels()
     if (check.rows.isEmpty())
         return;
     busy.emplace();
-    const Result<QVector<LevelStudent>> students = ReplyLevels::students(ctx.db.connection());
+    const Result<QVector<LevelStudent>> students = ReplyLevels::students(ctx.db);
     if (!students) {
         busy.reset();
         ctx.dialogs.message(students.error());
@@ -192,7 +192,7 @@ void LayeringActions::refreshCounts()
 void LayeringActions::buildLevelRosters()
 {
     const AppContext& ctx = m_window.context();
-    LevelRosterStorage storage(ctx.db.connection(), &ctx.notifier, &m_window);
+    LevelRosterStorage storage(ctx.db, &ctx.notifier, &m_window);
     const Result<int> stored = storage.count();
     if (!stored) {
         ctx.dialogs.message(stored.error());
@@ -210,7 +210,7 @@ void LayeringActions::buildLevelRosters()
         return;
     const QStringList classNames = ctx.state.ClassNames.mid(1, ctx.state.ClassCount);
     const Result<QVector<LevelStudent>> shown = m_window.students().students();
-    const Result<HomeClasses> homes = HomeClasses::read(ctx.db.connection());
+    const Result<HomeClasses> homes = HomeClasses::read(ctx.db);
     if (!shown || !homes) {
         ctx.dialogs.message(shown ? homes.error() : shown.error());
         return;
@@ -228,7 +228,7 @@ void LayeringActions::buildLevelRosters()
         capacity = 0;
     }
     showCounts();
-    const Result<QVector<LevelStudent>> students = ReplyLevels::students(ctx.db.connection());
+    const Result<QVector<LevelStudent>> students = ReplyLevels::students(ctx.db);
     if (!students) {
         ctx.dialogs.message(students.error());
         return;
@@ -247,7 +247,7 @@ void LayeringActions::clearLevelRosters()
     const AppContext& ctx = m_window.context();
     if (!ctx.dialogs.askYesNo(u"确实要清空吗？"_s))
         return;
-    const Status s = LevelRosterStorage(ctx.db.connection(), &ctx.notifier, &m_window).removeAll();
+    const Status s = LevelRosterStorage(ctx.db, &ctx.notifier, &m_window).removeAll();
     ctx.dialogs.messageIfFailed(m_window.levelRosters().reload());
     if (!s)
         ctx.dialogs.message(s.error());
@@ -297,7 +297,7 @@ void LayeringActions::allocateClasses(LevelAllocation::Variant variant)
 void LayeringActions::printLevelSheets()
 {
     const AppContext& ctx = m_window.context();
-    const Result<QVector<LevelRosterRow>> rosters = LevelRosterStorage(ctx.db.connection()).rows();
+    const Result<QVector<LevelRosterRow>> rosters = LevelRosterStorage(ctx.db).rows();
     if (!rosters) {
         ctx.dialogs.message(rosters.error());
         return;

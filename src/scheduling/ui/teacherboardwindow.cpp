@@ -101,14 +101,7 @@ TeacherBoardWindow::TeacherBoardWindow(const AppContext& ctx, QWidget* parent)
     setObjectName(u"FrmjsPK"_s);
     setWindowTitle(u"教师模式"_s);
     connect(&ctx.notifier, &ChangeNotifier::changed, this, &TeacherBoardWindow::dataChanged);
-    // Placements not saved belong to a plan that is gone once a one-key tool replaced it.
-    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, [this] {
-        if (!m_board.dirty())
-            return;
-        m_ctx.dialogs.message(u"排课方案已整体替换（一键清空或一键恢复），"_s + m_board.teacher() + u" 未保存的排课已放弃。"_s);
-        m_board.discardUnsaved();
-        showLock();
-    });
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, &TeacherBoardWindow::followReplacedPlan);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     addNamedAction(bar, u"保存"_s, u"mnuSave"_s, this, &TeacherBoardWindow::saveTeacher);
@@ -218,6 +211,26 @@ void TeacherBoardWindow::loadBoard()
     }
     if (!loaded->isEmpty())
         m_ctx.dialogs.message(*loaded);
+    showLoaded();
+}
+
+// The board shows nothing of a plan replaced whole (cleared afresh, restored): no teacher, week
+// or list of it, placements not saved given up with a word to the clerk. The new plan is shown
+// when it can be; one without a week yet (a plan just cleared) leaves the board empty, unasked.
+void TeacherBoardWindow::followReplacedPlan()
+{
+    if (m_board.dirty())
+        m_ctx.dialogs.message(u"排课方案已整体替换（一键清空或一键恢复），"_s + m_board.teacher() + u" 未保存的排课已放弃。"_s);
+    m_board.forgetPlan();
+    const Result<QString> loaded = m_board.load();
+    if (loaded && !loaded->isEmpty())
+        m_ctx.dialogs.message(*loaded);
+    m_lock->setTitle(QString());
+    showLoaded();
+}
+
+void TeacherBoardWindow::showLoaded()
+{
     const Week& week = m_board.week();
     m_week->setWeek(week, m_ctx.state.ColorFree);
     m_classWeek->setWeek(week, m_ctx.state.ColorFree);

@@ -44,6 +44,8 @@ protected:
 
 private:
     QWidget* buildCentre();
+    void showLoaded();
+    void followReplacedPlan();
     void showUnits();
     // Lines of unit labels that fit the window's width; again only when that fit changed.
     void layOutUnits();

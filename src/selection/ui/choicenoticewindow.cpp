@@ -1,12 +1,14 @@
 #include "selection/ui/choicenoticewindow.h"
 
 #include "choicetables/unitplanstorage.h"
+#include "core/changenotifier.h"
 #include "core/helpers.h"
 #include "core/sharedstate.h"
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/pagesurface.h"
+#include "platform/tables.h"
 #include "selection/choicenotice.h"
 #include "selection/recipientlistmodel.h"
 #include "widgets/named.h"
@@ -46,6 +48,14 @@ ChoiceNoticeWindow::ChoiceNoticeWindow(const AppContext& ctx, std::unique_ptr<Se
     m_tabs->setCurrentIndex(0);
     showTab(0);
     reloadStudents();
+    // The notice goes to the students as stored now, never to those of a plan since replaced or
+    // cleared; the units' summary is the plan's as it stands.
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (change.touches(Tables::Students))
+            reloadStudents();
+        if (change.touches(Tables::UnitPlan))
+            reloadUnits();
+    });
     resize(1200, 680);
 }
 
@@ -71,15 +81,7 @@ QWidget* ChoiceNoticeWindow::buildLeft()
     g->addWidget(new QLabel(u"分层教学计划摘要："_s, unitRow), 0, 1);
     m_explanation = named(new QPlainTextEdit(ChoiceNotice::unitExplanation().join(u'\n') + u'\n', unitRow), u"Text3"_s);
     m_unitModel = new QStandardItemModel(this);
-    if (const Result<RowSet> summary = UnitPlanStorage(m_ctx.db.connection()).summary()) {
-        m_unitModel->setHorizontalHeaderLabels(summary->fields);
-        for (const QVariantList& row : summary->rows) {
-            QList<QStandardItem*> items;
-            for (const QVariant& cell : row)
-                items << new QStandardItem(Helpers::valueText(cell));
-            m_unitModel->appendRow(items);
-        }
-    }
+    reloadUnits();
     m_units = named(new QTableView(unitRow), u"DataGrid1"_s);
     m_units->setModel(m_unitModel);
     m_units->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -145,12 +147,27 @@ QPlainTextEdit* ChoiceNoticeWindow::shownSample() const
 
 void ChoiceNoticeWindow::reloadStudents()
 {
-    const Result<QList<NoticeRecipient>> students = ChoiceNotice::recipients(m_ctx.db.connection());
+    const Result<QList<NoticeRecipient>> students = ChoiceNotice::recipients(m_ctx.db);
     if (!students) {
         m_ctx.dialogs.message(students.error());
         return;
     }
     m_recipients->setStudents(students.value());
+}
+
+void ChoiceNoticeWindow::reloadUnits()
+{
+    m_unitModel->clear();
+    const Result<RowSet> summary = UnitPlanStorage(m_ctx.db).summary();
+    if (!summary)
+        return;
+    m_unitModel->setHorizontalHeaderLabels(summary->fields);
+    for (const QVariantList& row : summary->rows) {
+        QList<QStandardItem*> items;
+        for (const QVariant& cell : row)
+            items << new QStandardItem(Helpers::valueText(cell));
+        m_unitModel->appendRow(items);
+    }
 }
 
 void ChoiceNoticeWindow::selectAllShown()

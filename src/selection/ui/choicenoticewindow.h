@@ -36,6 +36,7 @@ private:
     QWidget* buildLeft();
     QWidget* buildRight();
     void reloadStudents();
+    void reloadUnits();
     void selectAllShown();
     // The sample notice of the tab shown; nullptr on the teaching-unit tab.
     QPlainTextEdit* shownSample() const;

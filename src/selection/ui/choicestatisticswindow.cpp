@@ -203,7 +203,7 @@ void ChoiceStatisticsWindow::collectReplies()
         return Decision::Stop;
     };
     const Result<ReplyCollection::Outcome> outcome =
-        ReplyCollection(m_ctx.db.connection(), &m_ctx.notifier).collect(f, decide);
+        ReplyCollection(m_ctx.db, &m_ctx.notifier).collect(f, decide);
     if (!outcome) {
         m_ctx.dialogs.message(outcome.error());
         return;
@@ -271,6 +271,6 @@ void ChoiceStatisticsWindow::dataChanged(const DataChange& change)
 
 void ChoiceStatisticsWindow::showMailboxCount()
 {
-    const Result<QList<MailboxRow>> rows = MailboxStorage(m_ctx.db.connection()).list(MailboxStorage::Direction::Received);
+    const Result<QList<MailboxRow>> rows = MailboxStorage(m_ctx.db).list(MailboxStorage::Direction::Received);
     m_mailbox->setText(rows ? u"收件箱现有 %1 条短信"_s.arg(rows->size()) : QString());
 }

@@ -109,7 +109,7 @@ void ReplyTableTools::fillColumn()
         return;
     // Announced as the tools' write, so the window reads the table again and recounts.
     const Result<ReplyWorkbook::Fill> fill =
-        ReplyWorkbook::fillColumn(m_ctx.db.connection(), *field, sheet, source, &m_ctx.notifier, this);
+        ReplyWorkbook::fillColumn(m_ctx.db, *field, sheet, source, &m_ctx.notifier, this);
     if (!fill) {
         m_ctx.dialogs.message(fill.error());
         return;

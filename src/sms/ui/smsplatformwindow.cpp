@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
 #include "platform/settings.h"
+#include "platform/tables.h"
 #include "sms/mailboxmodel.h"
 #include "sms/ui/terminalsettingspanel.h"
 #include "widgets/named.h"
@@ -98,6 +99,16 @@ SmsPlatformWindow::SmsPlatformWindow(const AppContext& ctx, QWidget* parent)
     connect(m_settings, &TerminalSettingsPanel::logLine, this, &SmsPlatformWindow::appendLog);
     connect(m_settings, &TerminalSettingsPanel::channelChanged, m_platform.get(), &SmsPlatform::setChannelText);
     connect(m_platform.get(), &SmsPlatform::mailboxChanged, this, &SmsPlatformWindow::showFullList);
+    // The mailbox shown is the plan's as stored now: other windows' writes are read again, and a
+    // query's rows of a plan replaced whole (cleared afresh, restored) are no longer shown.
+    connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
+        if (change.touches(Tables::Mailbox))
+            showFullList();
+    });
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, [this] {
+        m_query.reset();
+        m_queryModel->setRows({});
+    });
     connect(&m_platform->batch(), &BatchRun::itemFinished, this, &SmsPlatformWindow::showQueue);
     connect(&m_platform->batch(), &BatchRun::finished, this, &SmsPlatformWindow::batchFinished);
     connect(m_platform.get(), &SmsPlatform::queueChanged, this, &SmsPlatformWindow::showQueue);

@@ -278,7 +278,7 @@ void RollCallWindow::exportWholeWeek()
     Dialogs& dialogs = m_ctx.dialogs;
     const SharedState& state = m_ctx.state;
     const Result<RollCall::Data> data = RollCall::Data::read(m_ctx.db);
-    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(m_ctx.db.connection());
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(m_ctx.db);
     if (!data || !replies) {
         dialogs.message(!data ? data.error() : replies.error());
         return;

@@ -122,6 +122,13 @@ SubstitutionWindow::SubstitutionWindow(const AppContext& ctx, QWidget* parent)
     connect(m_absentList, &QListWidget::itemClicked, this, &SubstitutionWindow::chooseAbsent);
     connect(m_tabs, &QTabBar::tabBarClicked, this, &SubstitutionWindow::selectTab);
     connect(&m_ctx.notifier, &ChangeNotifier::changed, this, &SubstitutionWindow::dataChanged);
+    // A plan replaced whole (cleared afresh, restored) has none of the weeks chosen here: the
+    // absent teacher and his substitutes are let go, as when the frame opens.
+    connect(&m_ctx.notifier, &ChangeNotifier::planReplaced, this, [this] {
+        m_frame = SubstitutionFrame(m_frame.week());
+        showAbsentWeek();
+        showSubstitutes();
+    });
 
     openFrame();
     resize(1180, 700);

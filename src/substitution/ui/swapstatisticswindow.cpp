@@ -1,5 +1,6 @@
 #include "substitution/ui/swapstatisticswindow.h"
 
+#include "core/changenotifier.h"
 #include "core/sharedstate.h"
 #include "platform/dialogs.h"
 #include "platform/fileopener.h"
@@ -90,6 +91,14 @@ SwapStatisticsWindow::SwapStatisticsWindow(const AppContext& ctx, QWidget* paren
     if (Status s = SwapStatistics::clear(m_ctx.db); !s)
         say(s.error());
     showRows();
+    // The counts and their sum were made of the records of a plan since replaced whole: neither is
+    // shown, nor exported, as the new plan's.
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, [this] {
+        m_lastSummary.reset();
+        fillTable(m_summary, RowSet{});
+        if (m_ctx.db.isOpen())
+            showRows();
+    });
     resize(900, 560);
 }
 

@@ -233,7 +233,7 @@ bool DivisionFrame::eventFilter(QObject* watched, QEvent* event)
 
 Result<DivisionRows> DivisionFrame::rowsInGridOrder() const
 {
-    const Result<DivisionRows> stored = DivisionRowStore::read(m_window.context().db.connection());
+    const Result<DivisionRows> stored = DivisionRowStore::read(m_window.context().db);
     if (!stored)
         return stored;
     QHash<qint64, int> at;
@@ -252,7 +252,7 @@ Result<DivisionRows> DivisionFrame::rowsInGridOrder() const
 void DivisionFrame::startDivision()
 {
     const AppContext& ctx = m_window.context();
-    if (const Status s = ClassDivision::start(ctx.db.connection(), &ctx.notifier, this); !s) {
+    if (const Status s = ClassDivision::start(ctx.db, &ctx.notifier, this); !s) {
         ctx.dialogs.message(s.error());
         return;
     }
@@ -285,14 +285,14 @@ void DivisionFrame::recommend()
         ctx.dialogs.message(proposed.error());
         return;
     }
-    if (const Status s = DivisionRowStore::save(ctx.db.connection(), &ctx.notifier, this, *rows, *proposed); !s)
+    if (const Status s = DivisionRowStore::save(ctx.db, &ctx.notifier, this, *rows, *proposed); !s)
         ctx.dialogs.message(s.error());
 }
 
 void DivisionFrame::accept()
 {
     const AppContext& ctx = m_window.context();
-    const Result<DivisionAcceptance::Inputs> read = DivisionAcceptance::read(ctx.db.connection());
+    const Result<DivisionAcceptance::Inputs> read = DivisionAcceptance::read(ctx.db);
     const Result<DivisionRows> ordered = rowsInGridOrder();
     if (!read || !ordered) {
         ctx.dialogs.message(!read ? read.error() : ordered.error());
@@ -317,7 +317,7 @@ void DivisionFrame::accept()
         m_order->sortByField(u"班号"_s);
         const bool six = ctx.dialogs.askYesNo(DivisionAcceptance::electivesQuestion());
         const DivisionAcceptance::Changes changes = DivisionAcceptance::build(in->rows, in->replies, in->plan, six);
-        if (const Status s = DivisionAcceptance::apply(ctx.db.connection(), &ctx.notifier, this, changes); !s) {
+        if (const Status s = DivisionAcceptance::apply(ctx.db, &ctx.notifier, this, changes); !s) {
             ctx.dialogs.message(s.error());
             return;
         }
@@ -350,7 +350,7 @@ void DivisionFrame::statistics()
         return;
     }
     m_order->sortByField(QString());
-    const Result<DivisionRows> rows = DivisionRowStore::read(ctx.db.connection());
+    const Result<DivisionRows> rows = DivisionRowStore::read(ctx.db);
     if (!rows) {
         ctx.dialogs.message(rows.error());
         return;
@@ -363,7 +363,7 @@ void DivisionFrame::clear()
     const AppContext& ctx = m_window.context();
     if (!ctx.dialogs.askYesNo(ClassDivision::clearQuestion()))
         return;
-    if (const Status s = ClassDivision::clear(ctx.db.connection(), &ctx.notifier, this); !s)
+    if (const Status s = ClassDivision::clear(ctx.db, &ctx.notifier, this); !s)
         ctx.dialogs.message(s.error());
 }
 
@@ -421,7 +421,7 @@ void DivisionFrame::store(const DivisionRows& before, const Result<DivisionRows>
         return;
     }
     m_selection.clear();
-    if (const Status s = DivisionRowStore::save(ctx.db.connection(), &ctx.notifier, this, before, *after); !s)
+    if (const Status s = DivisionRowStore::save(ctx.db, &ctx.notifier, this, before, *after); !s)
         ctx.dialogs.message(s.error());
 }
 
@@ -507,7 +507,7 @@ void DivisionFrame::wholeClasses()
         return;
     }
     m_selection.clear();
-    if (const Status s = DivisionRowStore::save(ctx.db.connection(), &ctx.notifier, this, *rows, outcome->rows); !s) {
+    if (const Status s = DivisionRowStore::save(ctx.db, &ctx.notifier, this, *rows, outcome->rows); !s) {
         ctx.dialogs.message(s.error());
         return;
     }

@@ -129,8 +129,8 @@ void DivisionImportActions::addAdministrativeRows()
     WaitPointer wait(m_window);
     if (!checkedSheet())
         return;
-    const ReplyStorage replies(ctx.db.connection());
-    const UnitPlanStorage plan(ctx.db.connection());
+    const ReplyStorage replies(ctx.db);
+    const UnitPlanStorage plan(ctx.db);
     const Result<int> replyCount = replies.count();
     if (!replyCount || *replyCount == 0) {
         ctx.dialogs.message(replyCount ? AdministrativeRows::emptyRepliesMessage() : replyCount.error());

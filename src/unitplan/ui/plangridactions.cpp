@@ -169,7 +169,7 @@ void PlanGridActions::clearPlan()
 void PlanGridActions::showTotal()
 {
     const AppContext& ctx = m_window.context();
-    const Result<qint64> total = UnitPlanStorage(ctx.db.connection()).studentTotal();
+    const Result<qint64> total = UnitPlanStorage(ctx.db).studentTotal();
     if (!total) {
         ctx.dialogs.message(total.error());
         return;

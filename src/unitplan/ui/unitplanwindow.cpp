@@ -240,7 +240,7 @@ void UnitPlanWindow::load()
     read(m_replies->reload(), Tables::Replies);
     read(m_process->reload(), Tables::DivisionProcess);
     read(m_exclusions->reload(), Tables::Exclusions);
-    const Result<QStringList> requirements = RequirementStorage(m_ctx.db.connection()).courses();
+    const Result<QStringList> requirements = RequirementStorage(m_ctx.db).courses();
     if (requirements) {
         QStringList lines = requirements.value();
         lines.removeAll(QString());
@@ -256,9 +256,9 @@ void UnitPlanWindow::load()
 
 void UnitPlanWindow::showCounts()
 {
-    const Result<int> replies = ReplyStorage(m_ctx.db.connection()).count();
+    const Result<int> replies = ReplyStorage(m_ctx.db).count();
     m_controls.replyCountLabel->setText(PlanEditing::studentsCaption(replies ? replies.value() : 0));
-    const Result<qint64> total = UnitPlanStorage(m_ctx.db.connection()).studentTotal();
+    const Result<qint64> total = UnitPlanStorage(m_ctx.db).studentTotal();
     m_controls.planTotalLabel->setText(PlanEditing::studentsCaption(total ? total.value() : 0));
 }
 
@@ -277,7 +277,7 @@ void UnitPlanWindow::dataChanged(const DataChange& change)
     if (change.touches(Tables::UnitPlan) || change.touches(Tables::Replies))
         showCounts();
     if (change.touches(Tables::Requirements)) {
-        const Result<QStringList> requirements = RequirementStorage(m_ctx.db.connection()).courses();
+        const Result<QStringList> requirements = RequirementStorage(m_ctx.db).courses();
         if (requirements) {
             QStringList lines = requirements.value();
             lines.removeAll(QString());

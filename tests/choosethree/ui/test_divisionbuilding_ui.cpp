@@ -55,7 +55,7 @@ protected:
     // `cut`: the whole classes are cut, so no row may hold more than the capacity.
     void expectInvariant(ChooseThreeWindow& w, int counted, bool cut = true)
     {
-        const Result<QVector<ChoiceDivisionRow>> stored = ChoiceDivisionStorage(t.sql()).rows();
+        const Result<QVector<ChoiceDivisionRow>> stored = ChoiceDivisionStorage(t.db).rows();
         ASSERT_TRUE(stored.ok());
         EXPECT_EQ(ChooseThreeDivision::invariantFaults(*stored, counted, cut ? w.session().classCapacity : 0), QStringList());
         EXPECT_EQ(w.division().rowCount(), stored->size()) << "the grid shows the table as stored";

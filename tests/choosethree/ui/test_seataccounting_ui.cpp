@@ -47,7 +47,7 @@ protected:
     }
     QStringList faults(int counted) const
     {
-        return ChooseThreeDivision::invariantFaults(*ChoiceDivisionStorage(t.sql()).rows(), counted, 45);
+        return ChooseThreeDivision::invariantFaults(*ChoiceDivisionStorage(t.db).rows(), counted, 45);
     }
     static QStringList texts(const QVector<QLineEdit*>& boxes)
     {

@@ -209,7 +209,7 @@ TEST(CombinedTimetableWindow, UnitListFollowsThePlanAndAGoneUnitIsNotSaved)
         return f.db.column(u"SELECT 编号 FROM 分层计划 WHERE 单元名称 = '"_s + name + u"'"_s).value(0).toLongLong();
     };
     const int unitPlanWriter = 0;
-    ASSERT_TRUE(UnitPlanStorage(f.db.sql()).removeUnits({unitId(u"物10"_s)}).ok());
+    ASSERT_TRUE(UnitPlanStorage(f.db.db).removeUnits({unitId(u"物10"_s)}).ok());
     f.db.notifier.announce(DataChange{{Tables::UnitPlan, Tables::UnitTimetable}, {}, {}, &unitPlanWriter});
     ASSERT_EQ(units->count(), 1);
     EXPECT_EQ(units->item(0)->text(), u"化10"_s);
@@ -218,7 +218,7 @@ TEST(CombinedTimetableWindow, UnitListFollowsThePlanAndAGoneUnitIsNotSaved)
 
     f.click(u"LstBJ2"_s, 0);
     f.dialogs.clear();
-    ASSERT_TRUE(UnitPlanStorage(f.db.sql()).removeUnits({unitId(u"化10"_s)}).ok());   // no notice
+    ASSERT_TRUE(UnitPlanStorage(f.db.db).removeUnits({unitId(u"化10"_s)}).ok());   // no notice
     f.find<QPushButton>(u"CmdSave"_s)->click();
     EXPECT_EQ(f.dialogs.messages(),
               QStringList{u"教学单元“化10”已不在走班规划表中（已被其他操作删除或改名），组合课表没有保存。"_s});

@@ -400,7 +400,7 @@ TEST_F(LayeringWindowTest, StatisticsReadTheHomeClassWhicheverPathStoredIt)
 
 TEST_F(LayeringWindowTest, DoubleClickShowsListsLineByLine)
 {
-    ASSERT_TRUE(LevelRosterStorage(t.sql())
+    ASSERT_TRUE(LevelRosterStorage(t.db)
                     .append({{u"语文层A"_s, u"2"_s, u"/高一1班/2人-甲-乙/"_s, u"/高一1班50/"_s, {}}})
                     .ok());
     auto w = open();

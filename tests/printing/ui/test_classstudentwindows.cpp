@@ -381,7 +381,7 @@ TEST_F(ClassStudentWindowTest, StudentListFollowsRepliesAndAStaleStudentIsNotPri
     const auto idOf = [&](const QString& number) {
         return t.column(u"SELECT rowid FROM 选课回信 WHERE 学号 = '"_s + number + u"'"_s).value(0).toLongLong();
     };
-    const ReplyStorage statistics(t.sql(), &t.notifier);
+    const ReplyStorage statistics(t.db, &t.notifier);
     ASSERT_TRUE(statistics.writeField(u"姓名"_s, {{idOf(u"1003"_s), u"李娜娜"_s}}).ok());
     ASSERT_TRUE(statistics.writeField(u"学号"_s, {{idOf(u"1002"_s), u"2002"_s}}).ok());
     QStringList items;
@@ -390,7 +390,7 @@ TEST_F(ClassStudentWindowTest, StudentListFollowsRepliesAndAStaleStudentIsNotPri
     EXPECT_EQ(items, (QStringList{u"张伟/1001*"_s, u"张伟/2002"_s, u"李娜娜/1003*"_s}));
 
     // A second window that did not hear of the rename.
-    const ReplyStorage unannounced(t.sql());
+    const ReplyStorage unannounced(t.db);
     ASSERT_TRUE(unannounced.writeField(u"姓名"_s, {{idOf(u"1001"_s), u"张伟伟"_s}}).ok());
     dialogs.clear();
     dialogs.answerYes();

@@ -415,7 +415,7 @@ TEST(RollCallWindow, AClassAddedToThePlanIsCalledWithoutReopening)
     f.open();
     ASSERT_EQ(f.window->classes(), QStringList{u"高一1"_s});
     const int unitPlanWriter = 0;
-    ASSERT_TRUE(UnitPlanStorage(f.t.sql())
+    ASSERT_TRUE(UnitPlanStorage(f.t.db)
                     .appendUnits({QVariantMap{{u"年级"_s, u"高一"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"化走"_s},
                                               {u"上课地点"_s, u"高一4"_s}, {u"学生名单"_s, u"/丁/戊/"_s}}})
                     .ok());

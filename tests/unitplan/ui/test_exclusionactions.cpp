@@ -168,7 +168,7 @@ TEST(ExclusionActions, TheGridShowsAndEditsTheApartMark)
     ASSERT_GE(kind, 0);
     ASSERT_TRUE(grid->setData(grid->index(1, kind), u"互斥"_s));
     EXPECT_EQ(grid->index(1, kind).data().toString(), u"互斥"_s);
-    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(w.t.sql()).rows();
+    const Result<QVector<ExclusionRow>> rows = ExclusionStorage(w.t.db).rows();
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 2);
     EXPECT_FALSE((*rows)[0].apart);
