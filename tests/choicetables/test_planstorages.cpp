@@ -139,9 +139,9 @@ TEST(ChoiceTableReads, ExclusionRowsAreReplacedWholeOrNotAtAll)
         SCOPED_TRACE(count);
         const QVector<ExclusionRow> rows = rowsOf(count);
         Transaction tx(t.sql());
-        ASSERT_TRUE(ExclusionStorage(t.sql()).replaceRows(rows).ok());
+        ASSERT_TRUE(ExclusionStorage(t.db).replaceRows(rows).ok());
         ASSERT_TRUE(tx.commit().ok());
-        const Result<QVector<ExclusionRow>> stored = ExclusionStorage(t.sql()).rows();
+        const Result<QVector<ExclusionRow>> stored = ExclusionStorage(t.db).rows();
         ASSERT_TRUE(stored.ok());
         ASSERT_EQ(stored->size(), count);
         for (int i = 0; i < count; ++i)
@@ -156,7 +156,7 @@ TEST(ChoiceTableReads, ExclusionRowsAreReplacedWholeOrNotAtAll)
         QVector<ExclusionRow> rows = rowsOf(70);
         rows[bad].class2 = u"高一-1"_s;
         Transaction tx(t.sql());
-        const Status refused = ExclusionStorage(t.sql()).replaceRows(rows);
+        const Status refused = ExclusionStorage(t.db).replaceRows(rows);
         ASSERT_FALSE(refused.ok());
         EXPECT_TRUE(FailureDetail::split(refused.error()).first.contains(u"U+002D"_s)) << refused.error().toStdString();
     }

@@ -214,14 +214,14 @@ void UnitPathStudents::regrade(const QString& from, const QString& grade, const 
 QStringList UnitPathStudents::readerDifferences(const QHash<QString, Student>& expected) const
 {
     QStringList out;
-    const Result<QVector<LevelStudent>> levels = ReplyLevels::students(t.sql());
+    const Result<QVector<LevelStudent>> levels = ReplyLevels::students(t.db);
     if (!levels)
         return {levels.error()};
     for (const LevelStudent& s : *levels)
         if (s.homeClass != expected.value(s.number).home)
             out << u"分层统计 "_s + s.number + u": "_s + s.homeClass;
-    const Result<RowSet> plan = UnitPlanStorage(t.sql()).table();
-    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(t.sql());
+    const Result<RowSet> plan = UnitPlanStorage(t.db).table();
+    const Result<QVector<ReplyRecord>> replies = HomeClasses::records(t.db);
     if (!plan || !replies)
         return {u"unreadable"_s};
     QHash<qint64, QString> numberOf;

@@ -44,7 +44,7 @@ TEST(PlanRowNumbers, AMessageNamesAnUnnamedUnitByTheNumberOfItsRowHeader)
                 row = r;
         ASSERT_EQ(row, 0) << s.when;
         EXPECT_EQ(model.headerData(row, Qt::Vertical).toInt(), s.header) << s.when;
-        const Result<RowSet> plan = UnitPlanStorage(f.t.sql()).table();
+        const Result<RowSet> plan = UnitPlanStorage(f.t.db).table();
         ASSERT_TRUE(plan.ok());
         QStringList shown;
         for (const PlanChecks::Row& r : PlanChecks::rowsOf(*plan))
