@@ -34,6 +34,13 @@ namespace {
 // finalised before it closes, since SQLite refuses to close a handle with statements left.
 // At exit nothing is finalised here: every plan closes first (its statements go then), and a
 // handle Qt already closed must not be touched.
+// The statement texts' hash, kept with each entry. A hash that may throw makes the standard
+// library keep it; without it, a lookup walking a bucket hashes its neighbours' texts again, and
+// a long text (a write of many rows to one statement) made every lookup beside it costly.
+struct TextHash {
+    std::size_t operator()(const QString& text) const { return qHash(text); }
+};
+
 class StatementCache {
 public:
     // A statement kept, with what the checks of kinds were told of it as it was prepared.
@@ -189,7 +196,7 @@ public:
 private:
     struct Connection {
         sqlite3* handle = nullptr;
-        std::unordered_map<QString, Kept> byText;
+        std::unordered_map<QString, Kept, TextHash> byText;
         void finalizeAll()
         {
             for (auto& [text, kept] : byText)
