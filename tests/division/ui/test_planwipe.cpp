@@ -79,7 +79,8 @@ TEST_F(Wipe, StoppingAtAnyQuestionChangesNothing)
         ASSERT_TRUE(stopped.ok());
         EXPECT_TRUE(stopped->isEmpty());
         // The first question leads with what the clear keeps aside (its words are held to the
-        // plan's data by the tests of the clear's copy); the spec's question follows as it stands.
+        // plan's data by the tests of the clear's copy); the warning every clear gives follows
+        // word for word.
         const QStringList texts = dialogs.texts();
         ASSERT_EQ(texts.size(), script.size());
         EXPECT_TRUE(texts[0].endsWith(u"\n"_s + kFirst)) << texts[0].toStdString();
