@@ -9,6 +9,7 @@
 #include "division/planstatesource.h"
 #include "platform/database.h"
 #include "platform/datafolderlock.h"
+#include "platform/kindchecks.h"
 #include "platform/leftovers.h"
 #include "platform/settings.h"
 #include "platform/ui/desktopfileopener.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
     dialogs.tellOf(db.fileState());
     const Status opened = db.open(state.DatabasePath);
     ChangeNotifier notifier;
+    // Every announcement names what the plan's connection wrote since the last one.
+    notifier.followWrites([&db] { return KindChecks::takeWritten(db.connection()); });
     // The shared state follows every announced write for as long as the program runs.
     StateReloader reloader(std::make_unique<PlanStateSource>(db), state, notifier);
 

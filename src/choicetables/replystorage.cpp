@@ -126,9 +126,14 @@ Status ReplyStorage::writeField(const QString& field, const QVector<std::pair<qi
     if (column.isEmpty())
         return Status::failure(kSaveFailed);
     Transaction tx(db);
-    for (const auto& [id, value] : values)
-        if (const Status s = execute(db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, id}); !s)
-            return s;
+    for (const auto& [id, value] : values) {
+        const Result<int> s = executeCounted(db, u"UPDATE 选课回信 SET "_s + column + u" = ? WHERE rowid = ?"_s, {value, id});
+        if (!s)
+            return Status::failure(s.error());
+        // A reply deleted under the grid (another window, a clear): nothing of the edit is kept.
+        if (*s == 0)
+            return Status::failure(kSaveFailed + u"选课回信内已没有所改的行（已被删除或清空）。"_s);
+    }
     if (Status done = tx.commit(kSaveFailed); !done)
         return done;
     if (!values.isEmpty())

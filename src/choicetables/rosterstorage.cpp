@@ -75,11 +75,14 @@ Status RosterStorage::update(qint64 id, int position, const QString& value)
     if (position < 1 || position >= fields().size())
         return Status::failure(u"学生表没有这一列。"_s);
     // The field name comes from our own list, never from the clerk.
-    const Status s = execute(m_db.connection(),
-                             u"UPDATE 学生 SET "_s + SqlIdentifier::quote(fields()[position]) + u" = ? WHERE 编号 = ?"_s,
-                             {value, id});
+    const Result<int> s = executeCounted(m_db.connection(),
+                                         u"UPDATE 学生 SET "_s + SqlIdentifier::quote(fields()[position]) + u" = ? WHERE 编号 = ?"_s,
+                                         {value, id});
     if (!s)
         return Status::failure(u"无法保存学生表的修改："_s + s.error());
+    // The row the clerk edited was deleted under the grid (another window, a clear).
+    if (*s == 0)
+        return Status::failure(u"学生表内已没有这一行（已被删除或清空），修改没有保存。"_s);
     announce();
     return {};
 }

@@ -101,6 +101,12 @@ ConditionEditor::FollowReply ConditionEditor::follow(const DataChange& change)
             failures << s.error();
         reply.teachers = m_teachers != teachers;
     }
+    if (change.touches(Tables::Conditions)) {
+        if (const QString failure = reload(); !failure.isEmpty())
+            failures << failure;
+        reply.conditions = true;
+        reply.shownRow = m_shown && !m_shown->gone ? rowOf(m_shown->rowId) : -1;
+    }
     if (reply.week || change.touches(Tables::ClassTimetable) || change.touches(Tables::TeacherTimetable)) {
         Result<TimetablePlan> plan = TimetablePlan::load(m_db);
         if (plan)
@@ -147,7 +153,20 @@ QString ConditionEditor::pickupText() const
 QString ConditionEditor::reload()
 {
     const Status s = m_model.reload(m_storage);
-    return s ? QString() : s.error();
+    if (!s)
+        return s.error();
+    if (m_shown && rowOf(m_shown->rowId) < 0)
+        m_shown->gone = true;
+    return {};
+}
+
+int ConditionEditor::rowOf(qint64 rowId) const
+{
+    const QVector<StoredCondition>& rows = m_model.rows();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].rowId == rowId)
+            return int(i);
+    return -1;
 }
 
 ConditionEditor::CheckReply ConditionEditor::check(const ConditionDraft& draft, Mode mode) const
@@ -207,7 +226,7 @@ ConditionEditor::AddReply ConditionEditor::add(const ConditionDraft& draft, cons
 }
 
 ConditionEditor::ShowReply ConditionEditor::show(int highlighted, int row, const QStringList& courses,
-                                                 const QStringList& classes, const QStringList& teachers) const
+                                                 const QStringList& classes, const QStringList& teachers)
 {
     ShowReply reply;
     if (highlighted != 1) {
@@ -220,6 +239,7 @@ ConditionEditor::ShowReply ConditionEditor::show(int highlighted, int row, const
         const StoredCondition& c = m_model.rows().at(row);
         reply.loaded = true;
         reply.name = Helpers::valueText(c.name);
+        m_shown = Shown{c.rowId, reply.name, false};
         reply.kind = Helpers::valueText(c.type) == u"教师"_s ? ConditionKind::Teacher : ConditionKind::Course;
         const QString range = Helpers::valueText(c.range);
         const QStringList& members = reply.kind == ConditionKind::Teacher ? teachers : classes;
@@ -248,7 +268,11 @@ QString ConditionEditor::saveQuestion()
 
 QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& draft)
 {
-    if (highlighted != 1 || row < 0 || row >= m_model.rowCount())
+    const bool picked = highlighted == 1 && row >= 0 && row < m_model.rowCount();
+    // None highlighted because the condition shown left the list under the window: the clerk's
+    // draft is kept as a new condition rather than refused.
+    const bool orphan = !picked && highlighted == 0 && m_shown && m_shown->gone;
+    if (!picked && !orphan)
         return u"条件表内未选中一行条件。"_s;
     const QString name = draft.name.trimmed();
     if (name.isEmpty())
@@ -259,15 +283,39 @@ QString ConditionEditor::save(int highlighted, int row, const ConditionDraft& dr
         return refusal;
     if (const QString stale = staleRange(draft); !stale.isEmpty())
         return stale;
-    const qint64 rowId = m_model.rows().at(row).rowId;
+    if (orphan)
+        return saveAsNew(m_shown->name, draft);
+    const StoredCondition& target = m_model.rows().at(row);
+    const qint64 rowId = target.rowId;
     const Result<bool> taken = m_storage.nameTaken(name, rowId);
     if (!taken)
         return taken.error();
     if (*taken)
         return kSameName;
-    if (Status s = m_storage.update(rowId, draft, m_week); !s)
-        return u"条件未能保存："_s + s.error();
+    const Result<bool> stored = m_storage.update(rowId, draft, m_week);
+    if (!stored)
+        return u"条件未能保存："_s + stored.error();
+    if (!*stored)
+        return saveAsNew(Helpers::valueText(target.name), draft);
     return reload();
+}
+
+QString ConditionEditor::saveAsNew(const QString& gone, const ConditionDraft& draft)
+{
+    const QString name = draft.name.trimmed();
+    const QString lost = u"条件表内已没有条件“"_s + gone + u"”（已被删除或清空）"_s;
+    const Result<bool> taken = m_storage.nameTaken(name);
+    if (!taken)
+        return lost + u"，上方的条件没有保存："_s + taken.error();
+    if (*taken)
+        return lost + u"，上方的条件没有保存："_s + kSameName;
+    const Result<qint64> added = m_storage.insert(draft, m_week);
+    if (!added)
+        return lost + u"，上方的条件没有保存："_s + added.error();
+    m_shown = Shown{*added, name, false};
+    const QString said = lost + u"，已将上方的条件作为新条件“"_s + name + u"”保存。"_s;
+    const QString failure = reload();
+    return failure.isEmpty() ? said : said + u'\n' + failure;
 }
 
 QString ConditionEditor::removeQuestion(int rows)

@@ -32,6 +32,10 @@ public:
         bool week = false;
         bool classes = false;   // the class and course lists
         bool teachers = false;
+        // 条件 was written elsewhere: the list is read again; the condition last shown (回显)
+        // is at `shownRow`, -1 when none is shown or it is stored no more.
+        bool conditions = false;
+        int shownRow = -1;
         QString failure;
     };
     FollowReply follow(const DataChange& change);
@@ -78,10 +82,13 @@ public:
         QStringList captions;    // each the limit a save stores: "0" for a null or empty one
     };
     ShowReply show(int highlighted, int row, const QStringList& courses, const QStringList& classes,
-                   const QStringList& teachers) const;
+                   const QStringList& teachers);
 
     // Each returns the message to show, empty when there is none. The window asks saveQuestion
-    // before saving and removeQuestion before removing highlighted rows.
+    // before saving and removeQuestion before removing highlighted rows. A save whose condition is
+    // stored no more (deleted or cleared under the window: the highlighted row gone at the write,
+    // or none highlighted once the condition shown left the list) stores the draft as a new
+    // condition and says so, naming both.
     static QString saveQuestion();
     QString save(int highlighted, int row, const ConditionDraft& draft);
     static QString removeQuestion(int rows);
@@ -102,7 +109,10 @@ public:
     static int stepRow(int current, int count, int delta);
 
 private:
+    // Reads the list again; the condition shown, when it is no longer there, is marked gone.
     QString reload();
+    int rowOf(qint64 rowId) const;
+    QString saveAsNew(const QString& gone, const ConditionDraft& draft);
     Status readWeek();
     void readLists();   // the classes and courses as the shared state holds them now
     Status readTeachers();
@@ -121,4 +131,11 @@ private:
     QStringList m_courses;
     QStringList m_teachers;
     QSet<QString> m_offered;   // every class, course and teacher the lists have offered
+    // The stored condition last shown (回显) in the editor, as it was named then.
+    struct Shown {
+        qint64 rowId = -1;
+        QString name;
+        bool gone = false;   // no longer stored since (a rowid given again later is another row)
+    };
+    std::optional<Shown> m_shown;
 };

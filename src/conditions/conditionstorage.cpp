@@ -83,14 +83,21 @@ Result<qint64> ConditionStorage::insert(const ConditionDraft& draft, const Condi
     return last && !last->rows.isEmpty() ? last->rows.first().first().toLongLong() : qint64(-1);
 }
 
-Status ConditionStorage::update(qint64 rowId, const ConditionDraft& draft, const ConditionWeek& week) const
+Result<bool> ConditionStorage::update(qint64 rowId, const ConditionDraft& draft, const ConditionWeek& week) const
 {
     QStringList sets;
     for (const QString& f : draftFields(week))
         sets << f + u" = ?"_s;
     QVariantList values = draftValues(draft, week);
     values << rowId;
-    return announced(execute(m_db.connection(), u"UPDATE 条件 SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s, values));
+    const Result<int> changed =
+        executeCounted(m_db.connection(), u"UPDATE 条件 SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s, values);
+    if (!changed)
+        return Result<bool>::failure(changed.error());
+    if (*changed == 0)
+        return false;
+    announce();
+    return true;
 }
 
 Status ConditionStorage::remove(const QVector<qint64>& rowIds) const

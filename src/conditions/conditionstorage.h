@@ -27,7 +27,9 @@ public:
     Result<bool> nameTaken(const QString& name, qint64 exceptRowId = -1) const;
     // Adds the draft with its name trimmed; only the week's cells are set, the rest keep defaults.
     Result<qint64> insert(const ConditionDraft& draft, const ConditionWeek& week) const;
-    Status update(qint64 rowId, const ConditionDraft& draft, const ConditionWeek& week) const;
+    // False, writing nothing, when no row of that rowid is stored any more (another window or a
+    // clear deleted it).
+    Result<bool> update(qint64 rowId, const ConditionDraft& draft, const ConditionWeek& week) const;
     Status remove(const QVector<qint64>& rowIds) const;
     Status rename(qint64 rowId, const QString& name) const;
     // Appends whole rows (texts then limits by field order) in one transaction: all or none. The

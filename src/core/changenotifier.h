@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 // What one committed write changed: the tables it wrote and, where it knows them, the classes
 // and teachers whose rows it touched (empty = any of them). `origin` is the object that wrote,
 // so a window can skip notices of its own saves, which it has already applied.
@@ -28,7 +31,27 @@ class ChangeNotifier : public QObject {
 public:
     using QObject::QObject;
 
-    void announce(const DataChange& change) { emit changed(change); }
+    // Where each announcement learns what the commits since the last one wrote: the plan's
+    // connection (KindChecks::takeWritten). Every table written is announced, whether or not
+    // the writer named it, so that no window misses one a writer's own list left out; the writer's
+    // classes and teachers narrow only the tables it named, the others concern every class.
+    void followWrites(std::function<QSet<QString>()> written) { m_written = std::move(written); }
+
+    void announce(const DataChange& change)
+    {
+        QSet<QString> unnamed = m_written ? m_written() : QSet<QString>{};
+        unnamed.subtract(change.tables);
+        if (unnamed.isEmpty()) {
+            emit changed(change);
+        } else if (change.classes.isEmpty() && change.teachers.isEmpty()) {
+            DataChange whole = change;
+            whole.tables.unite(unnamed);
+            emit changed(whole);
+        } else {
+            emit changed(change);
+            emit changed(DataChange{unnamed, {}, {}, change.origin});
+        }
+    }
     // The other plan's database chosen for teachers shared between plans; empty when released.
     // It is a choice of this run, kept in no table of the plan.
     void announceCrossPlan(const QString& path) { emit crossPlanChosen(path); }
@@ -50,6 +73,9 @@ public:
     // every table changed. No owner committed this: the file itself is new.
     void announcePlanReplaced()
     {
+        // What was written to the old file is announced with every table below.
+        if (m_written)
+            m_written();
         emit planReplaced();
         const QStringList tables = Schema::tableNames();
         emit changed(DataChange{QSet<QString>(tables.cbegin(), tables.cend()), {}, {}, nullptr});
@@ -63,4 +89,7 @@ signals:
     void coursesReshaped();
     void divisionEmptied();
     void planReplaced();
+
+private:
+    std::function<QSet<QString>()> m_written;
 };

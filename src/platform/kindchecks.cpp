@@ -77,13 +77,26 @@ Guard* guardOf(sqlite3* handle)
 // A transaction still holding a refused row is not committed: SQLite rolls it back instead.
 int beforeCommit(void* data)
 {
-    return static_cast<Guard*>(data)->counts.pending().isEmpty() ? 0 : 1;
+    auto* guard = static_cast<Guard*>(data);
+    if (!guard->counts.pending().isEmpty())
+        return 1;
+    // Taken as committed now: a commit that fails after this names a table more, never one less.
+    if (!guard->writing.isEmpty()) {
+        guard->written.unite(guard->writing);
+        guard->writing.clear();
+        ++guard->writeMark;
+    }
+    return 0;
 }
 
 void afterRollback(void* data)
 {
     auto* guard = static_cast<Guard*>(data);
     guard->counts.rolledBack();
+    if (!guard->writing.isEmpty()) {
+        guard->writing.clear();
+        ++guard->writeMark;
+    }
     // A shape the rollback undid: every table's read again at its next write.
     if (std::exchange(guard->reshapedInTransaction, false)) {
         guard->rows.shapes.clear();
@@ -526,8 +539,12 @@ void ran(sqlite3* handle, const Statement& said, bool ok, bool wrote)
     if (!ok)
         guard->raised.clear();
     // Its rows deleted without passing the hook: the table was emptied at once (preparing()).
-    if (ok && said.deletes && guard->rowsSeen == 0 && sqlite3_changes(handle) > 0)
+    if (ok && said.deletes && guard->rowsSeen == 0 && sqlite3_changes(handle) > 0) {
         guard->counts.emptied(said.table);
+        guard->noteWrite(said.table.c_str());
+        for (const std::string& other : said.others)
+            guard->noteWrite(other.c_str());
+    }
     // SQLite counts a failed statement's changes only when it kept them (OR FAIL); its triggers'
     // rows it never counts, kept or undone, so a row a trigger was refused for is read back.
     const bool rowsKept = !ok && wrote
@@ -626,6 +643,20 @@ QString RepeatsDeferred::left() const
         return s.error();
     const QString refused = guard->counts.left();
     return refused.isEmpty() ? QString() : kOpen + refused + kClose;
+}
+
+QSet<QString> takeWritten(const QSqlDatabase& db)
+{
+    Guard* guard = guardOf(db);
+    if (!guard)
+        return {};
+    QSet<QString> out = std::exchange(guard->written, {});
+    if (!guard->writing.isEmpty()) {
+        out.unite(guard->writing);
+        guard->writing.clear();
+        ++guard->writeMark;
+    }
+    return out;
 }
 
 QString refusalIn(const QString& failure)

@@ -4,6 +4,7 @@
 #include "platform/kindstatement.h"
 #include "platform/result.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -147,6 +148,11 @@ public:
 private:
     QSqlDatabase m_db;
 };
+
+// The tables the connection wrote rows to since this was last asked, as SQLite handed each row
+// to the hook (a trigger's among them) or a DELETE emptied a table at once: those committed, and
+// those of the transaction still open; a transaction rolled back adds none. Empty without checks.
+QSet<QString> takeWritten(const QSqlDatabase& db);
 
 // Whether a failure's text holds a refusal of these checks, and that refusal alone (the field,
 // the value, the character and its code point).

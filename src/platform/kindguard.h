@@ -72,6 +72,9 @@ QString quoted(const QString& name);
 struct TableShape {
     int count = 0;
     unsigned reading = 0;                      // this reading of a shape (Statement::shapeReading)
+    // The Guard::writeMark at which a row of the table was last noted as written: a table is
+    // noted once, not at each of its rows.
+    mutable unsigned noted = 0;
     std::vector<std::string> names;            // by place
     // By place: a text bound there is stored byte for byte (the column's affinity is TEXT or
     // none, the file's texts are UTF-8), and whether a NULL written there may become another value
@@ -248,6 +251,24 @@ struct Guard {
     // Tables statements prepared past the statement cache write, what the plan holds there not
     // read yet: read before the next such statement that may write runs.
     QSet<QString> rawWrites;
+    // The tables rows were written to (inserted, updated, deleted), for what the next
+    // announcement of a change names (KindChecks::takeWritten): those of the transaction open,
+    // and those committed since they were last taken. A transaction rolled back leaves its own
+    // out; a savepoint rolled back leaves them in, which names a table more, never one less.
+    QSet<QString> writing;
+    QSet<QString> written;
+    unsigned writeMark = 1;   // counted on whenever `writing` is emptied (TableShape::noted)
+    void noteWrite(const char* table)
+    {
+        writing.insert(QString::fromUtf8(table));
+    }
+    void noteWrite(const TableShape& shape, const char* table)
+    {
+        if (shape.noted != writeMark) {
+            shape.noted = writeMark;
+            noteWrite(table);
+        }
+    }
     // By kind (twice its number, one more with the tables of a row per student): what the plan
     // holds of it read in every table; forgotten, and `heldEpoch` counted on, when a table is
     // made, dropped or altered.

@@ -394,6 +394,10 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
     if (!found)
         if (const auto it = guard.rows.shapes.find(std::string_view(table)); it != guard.rows.shapes.end())
             found = &it->second;
+    if (found)
+        guard.noteWrite(*found, table);
+    else
+        guard.noteWrite(table);
     if (!found) {
         // Only a statement prepared past the authorizer gets here (none of the program's own),
         // or a row deleted from a table that takes none (it stores no value).

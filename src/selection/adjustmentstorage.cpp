@@ -98,8 +98,12 @@ Status AdjustmentStorage::clear() const
 Status AdjustmentStorage::setField(qint64 id, AdjustmentRow::Field field, const QString& text) const
 {
     const QString sql = u"UPDATE 学生调整 SET "_s + AdjustmentRow::fieldNames().at(field) + u" = ? WHERE rowid = ?"_s;
-    if (Status s = execute(m_db.connection(), sql, {text, id}); !s)
+    const Result<int> s = executeCounted(m_db.connection(), sql, {text, id});
+    if (!s)
         return Status::failure(u"保存失败："_s + s.error());
+    // The row the clerk edited was deleted under the table (another window, a clear).
+    if (*s == 0)
+        return Status::failure(u"保存失败：学生调整表内已没有这一行（已被删除或清空）。"_s);
     announce();
     return {};
 }

@@ -144,8 +144,12 @@ Status DraftStorage::apply(const QList<Edit>& edits)
     Transaction tx(db);
     for (const Edit& e : edits) {
         const QString sql = u"UPDATE 草稿箱 SET "_s + fieldNames().at(static_cast<int>(e.field)) + u" = ? WHERE rowid = ?"_s;
-        if (Status s = execute(db, sql, {e.value, e.rowId}); !s)
-            return s;
+        const Result<int> s = executeCounted(db, sql, {e.value, e.rowId});
+        if (!s)
+            return Status::failure(s.error());
+        // A draft deleted under the window (another window, a clear): nothing of the edit is kept.
+        if (*s == 0)
+            return Status::failure(u"无法保存草稿的修改：草稿箱内已没有这一条草稿（已被删除或清空）。"_s);
     }
     if (Status done = tx.commit(u"无法保存草稿的修改。"_s); !done)
         return done;

@@ -149,6 +149,53 @@ TEST_F(ConditionEditorTest, SaveRewritesTheRowAndRefusesWhatAddRefuses)
     EXPECT_EQ(storedNames(), (QStringList{u"甲"_s, u"乙改"_s}));
 }
 
+// A condition gone from 条件 under the editor (another window deleted it, a clear emptied the
+// table) is never saved in silence: what the clerk has above is stored as a new condition, and
+// the message names the one gone and the one stored.
+TEST_F(ConditionEditorTest, ASaveOfAConditionStoredNoMoreStoresItAsNewAndSaysSo)
+{
+    struct Case {
+        const char* how;
+        bool heard;        // the editor followed the delete
+        int highlighted;   // what the window then hands the save
+        int row;
+    };
+    const Case cases[] = {{"deleted unheard: the stale row still highlighted", false, 1, 1},
+                          {"deleted and heard: the list read again, nothing highlighted", true, 0, -1}};
+    const DataChange conditions{{Tables::Conditions}, {}, {}, nullptr};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        t.exec(u"DELETE FROM 条件"_s);
+        editor.follow(conditions);
+        editor.add(english(u"甲"_s), asking());
+        editor.add(english(u"乙"_s), asking());
+        ASSERT_TRUE(editor.show(1, 1, editor.courseItems(), editor.classItems(), editor.teacherItems()).loaded);
+        t.exec(u"DELETE FROM 条件 WHERE 条件名 = '乙'"_s);
+        if (c.heard) {
+            const ConditionEditor::FollowReply reply = editor.follow(conditions);
+            EXPECT_TRUE(reply.conditions);
+            EXPECT_EQ(reply.shownRow, -1);
+        }
+        EXPECT_EQ(editor.save(c.highlighted, c.row, english(u"乙改"_s)),
+                  u"条件表内已没有条件“乙”（已被删除或清空），已将上方的条件作为新条件“乙改”保存。"_s);
+        EXPECT_EQ(storedNames(), (QStringList{u"甲"_s, u"乙改"_s}));
+    }
+}
+
+// Another window deleted a row before the one shown: the list read again finds the shown
+// condition where it now is, and the save rewrites it there.
+TEST_F(ConditionEditorTest, TheShownConditionIsFoundWhereTheListNowHasIt)
+{
+    editor.add(english(u"甲"_s), asking());
+    editor.add(english(u"乙"_s), asking());
+    ASSERT_TRUE(editor.show(1, 1, editor.courseItems(), editor.classItems(), editor.teacherItems()).loaded);
+    t.exec(u"DELETE FROM 条件 WHERE 条件名 = '甲'"_s);
+    const ConditionEditor::FollowReply reply = editor.follow(DataChange{{Tables::Conditions}, {}, {}, nullptr});
+    EXPECT_EQ(reply.shownRow, 0);
+    EXPECT_EQ(editor.save(1, reply.shownRow, english(u"乙改"_s)), QString());
+    EXPECT_EQ(storedNames(), QStringList{u"乙改"_s});
+}
+
 TEST_F(ConditionEditorTest, DeleteRemovesTheHighlightedRows)
 {
     for (const QString& name : {u"甲"_s, u"乙"_s, u"丙"_s}) {

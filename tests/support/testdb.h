@@ -4,6 +4,7 @@
 #include "core/changenotifier.h"
 #include "core/plankinds.h"
 #include "platform/database.h"
+#include "platform/kindchecks.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -44,6 +45,7 @@ public:
         PlanKinds::install();
         const Status s = db.open(folder() + QLatin1StringView(Database::FileName));
         EXPECT_TRUE(s.ok()) << s.error().toStdString();
+        notifier.followWrites([this] { return KindChecks::takeWritten(db.connection()); });
     }
     QString folder() const { return dir.path() + QLatin1Char('/'); }
     QSqlDatabase sql() const { return db.connection(); }
@@ -120,6 +122,7 @@ public:
 
     QTemporaryDir dir;
     Database db;
-    // The plan's notifier, as the main program makes one beside its database.
+    // The plan's notifier, as the main program makes one beside its database, naming what the
+    // connection wrote.
     ChangeNotifier notifier;
 };

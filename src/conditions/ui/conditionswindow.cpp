@@ -52,14 +52,14 @@ ConditionsWindow::ConditionsWindow(AppContext ctx, QWidget* parent)
     setObjectName(u"FrmTj"_s);
     setWindowTitle(u"排课条件"_s);
     const Status loaded = m_editor.open();
-    // Rows of 条件 written elsewhere (a deleted joint teaching shortens them) make the rows shown
-    // here stale; saving them would write the old rows back, so the editor closes without asking.
+    // Rows of 条件 written elsewhere (a clear empties them, a deleted joint teaching shortens
+    // them) are read again, the draft above kept: a save then names a condition stored no more.
+    // A plan replaced underneath closes the window: what it shows belongs to another file.
     connect(&ctx.notifier, &ChangeNotifier::changed, this, [this](const DataChange& change) {
-        if (change.touches(Tables::Conditions) && change.origin != &m_editor)
-            deleteLater();
-        else if (change.origin != &m_editor)
+        if (change.origin != &m_editor)
             follow(change);
     });
+    connect(&ctx.notifier, &ChangeNotifier::planReplaced, this, &QObject::deleteLater);
     // Laid out rather than placed: the editor keeps the height its lists and week need, the
     // buttons stay under the conditions list, and the list takes the height that is left, so
     // every control shows on a 1366 × 768 screen without scrolling.
@@ -301,6 +301,8 @@ void ConditionsWindow::follow(const DataChange& change)
     }
     if (reply.teachers)
         refill(m_teachers, m_editor.teacherItems());
+    if (reply.conditions && reply.shownRow >= 0)
+        selectRow(reply.shownRow);
     show({reply.failure});
 }
 
