@@ -9,7 +9,6 @@
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
 #include "division/planstatesource.h"
-#include "platform/kindchecks.h"
 #include "platform/settings.h"
 
 #include "support/recordingopener.h"
@@ -48,8 +47,6 @@ public:
         state.startUp(t.folder());
         registerWindows(window);
         window.loadState();
-        // What the plan held when it was opened: no action of a test wrote it.
-        KindChecks::takeWritten(t.db.connection());
     }
 
     // The plan as 一键清空 leaves it, from the main window's menu: a fresh file swapped in.

@@ -178,7 +178,6 @@ class ConditionsOverAClear : public ::testing::Test, public EveryKindPlan {};
 TEST_F(ConditionsOverAClear, TheListFollowsAndTheSaveSaysTheConditionWasGone)
 {
     t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值1) VALUES ('教研', '教师', '', '/钱七/', 0)"_s);
-    KindChecks::takeWritten(t.db.connection());
     QPointer<QWidget> w = window.catalog().conditions.open();
     ASSERT_TRUE(w);
     auto* grid = w->findChild<QTableView*>(u"DataGrid1"_s);

@@ -19,6 +19,12 @@ QStringList sorted(const QSet<QString>& tables)
     return out;
 }
 
+// A write of the program's own, noted as any other (TestDb::exec leaves its writes unnoted).
+void ownWrite(TestDb& t, const QString& sql)
+{
+    ASSERT_TRUE(execute(t.sql(), sql).ok()) << sql.toStdString();
+}
+
 struct Case {
     const char* name;
     std::function<void(TestDb&)> write;
@@ -30,36 +36,36 @@ struct Case {
 TEST(WrittenTables, EachTableRowsWereCommittedToAndNoneRolledBack)
 {
     const Case cases[] = {
-        {"an insert committed alone", [](TestDb& t) { t.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s); }, {u"年级表"_s}},
+        {"an insert committed alone", [](TestDb& t) { ownWrite(t, u"INSERT INTO 年级表 VALUES ('高二')"_s); }, {u"年级表"_s}},
         {"an update and a delete by WHERE in one transaction",
          [](TestDb& t) {
              Transaction tx(t.sql());
-             t.exec(u"UPDATE 年级表 SET 年级名 = '高三' WHERE 年级名 = '高一'"_s);
-             t.exec(u"DELETE FROM 教师表 WHERE 教师名 = '张三'"_s);
+             ownWrite(t, u"UPDATE 年级表 SET 年级名 = '高三' WHERE 年级名 = '高一'"_s);
+             ownWrite(t, u"DELETE FROM 教师表 WHERE 教师名 = '张三'"_s);
              ASSERT_TRUE(tx.commit());
          },
          {u"年级表"_s, u"教师表"_s}},
         // SQLite empties the table at once, no row passing the hook.
-        {"a table emptied by a DELETE without WHERE", [](TestDb& t) { t.exec(u"DELETE FROM 条件"_s); }, {u"条件"_s}},
+        {"a table emptied by a DELETE without WHERE", [](TestDb& t) { ownWrite(t, u"DELETE FROM 条件"_s); }, {u"条件"_s}},
         {"a transaction rolled back",
          [](TestDb& t) {
              Transaction tx(t.sql());
-             t.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s);
-             t.exec(u"DELETE FROM 条件"_s);
+             ownWrite(t, u"INSERT INTO 年级表 VALUES ('高二')"_s);
+             ownWrite(t, u"DELETE FROM 条件"_s);
          },
          {}},
         {"a commit, then a transaction rolled back",
          [](TestDb& t) {
-             t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('李四')"_s);
+             ownWrite(t, u"INSERT INTO 教师表 (教师名) VALUES ('李四')"_s);
              Transaction tx(t.sql());
-             t.exec(u"INSERT INTO 年级表 VALUES ('高二')"_s);
+             ownWrite(t, u"INSERT INTO 年级表 VALUES ('高二')"_s);
          },
          {u"教师表"_s}},
         {"statements that change no row",
          [](TestDb& t) {
-             t.exec(u"UPDATE 年级表 SET 年级名 = '高三' WHERE 0"_s);
-             t.exec(u"DELETE FROM 代课信息"_s);
-             t.exec(u"SELECT count(*) FROM 条件"_s);
+             ownWrite(t, u"UPDATE 年级表 SET 年级名 = '高三' WHERE 0"_s);
+             ownWrite(t, u"DELETE FROM 代课信息"_s);
+             ownWrite(t, u"SELECT count(*) FROM 条件"_s);
          },
          {}},
     };
@@ -69,7 +75,6 @@ TEST(WrittenTables, EachTableRowsWereCommittedToAndNoneRolledBack)
         t.exec(u"INSERT INTO 年级表 VALUES ('高一')"_s);
         t.exec(u"INSERT INTO 教师表 (教师名) VALUES ('张三')"_s);
         t.exec(u"INSERT INTO 条件 (条件名, 类型, 范围) VALUES ('会', '教师', '/张三/')"_s);
-        KindChecks::takeWritten(t.sql());
         c.write(t);
         EXPECT_EQ(sorted(KindChecks::takeWritten(t.sql())), c.written);
         EXPECT_TRUE(KindChecks::takeWritten(t.sql()).isEmpty()) << "taken once";
@@ -94,11 +99,10 @@ TEST(WrittenTables, TheNotifierAnnouncesThemBesideTheNamedOnes)
     for (const Announced& c : cases) {
         SCOPED_TRACE(c.name);
         TestDb t;
-        KindChecks::takeWritten(t.sql());
         QList<QPair<QStringList, QStringList>> heard;
         QObject::connect(&t.notifier, &ChangeNotifier::changed,
                          [&heard](const DataChange& change) { heard.append({sorted(change.tables), sorted(change.classes)}); });
-        t.exec(u"INSERT INTO 条件 (条件名, 类型, 范围) VALUES ('会', '教师', '/张三/')"_s);
+        ownWrite(t, u"INSERT INTO 条件 (条件名, 类型, 范围) VALUES ('会', '教师', '/张三/')"_s);
         t.notifier.announce(c.change);
         EXPECT_EQ(heard, c.heard);
         heard.clear();

@@ -49,10 +49,14 @@ public:
     }
     QString folder() const { return dir.path() + QLatin1Char('/'); }
     QSqlDatabase sql() const { return db.connection(); }
-    // Runs a statement with bound values and fails the test if it does not run.
+    // Runs a statement with bound values and fails the test if it does not run. What it writes
+    // stands for the plan as it was found, or for a writer the test announces by hand: it is not
+    // announced again with the program's next announcement (a test of what the connection notes
+    // writes through execute()).
     void exec(const QString& statement, const QVariantList& binds = {})
     {
         const Status s = execute(db.connection(), statement, binds);
+        KindChecks::takeWritten(db.connection());
         ASSERT_TRUE(s.ok()) << statement.toStdString() << ": " << s.error().toStdString();
     }
 
