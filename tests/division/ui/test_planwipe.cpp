@@ -13,6 +13,8 @@
 #include "support/faultvfs.h"
 
 #include <QDir>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -209,5 +211,30 @@ TEST_F(Wipe, TheFirstWaySaysTheClearsCauseAndWhatThePlanIsNow)
         EXPECT_TRUE(sentence.startsWith(u"读写磁盘时出错"_s)) << qPrintable(sentence);
         EXPECT_EQ(sentence.count(u"读写磁盘时出错"_s), 1) << qPrintable(sentence);
         EXPECT_TRUE(sentence.contains(c.plan)) << qPrintable(sentence);
+    }
+}
+
+// The copy and the clear take seconds on a large plan: a progress window names the step that
+// runs while it runs, and is gone once the clear is done.
+TEST_F(Wipe, EachWayShowsItsStepInAProgressWindowWhileItRuns)
+{
+    const auto progressShown = [] {
+        QStringList labels;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                labels << p->labelText();
+        return labels;
+    };
+    for (Dialogs::Answer way : {Dialogs::Answer::Yes, Dialogs::Answer::No}) {
+        SCOPED_TRACE(way == Dialogs::Answer::Yes ? "一键清空" : "逐表清空");
+        QStringList whileClearing;
+        QObject context;
+        QObject::connect(&t.notifier, &ChangeNotifier::planReplaced, &context,
+                         [&] { whileClearing = progressShown(); });
+        const Result<QString> done = run(way);
+        ASSERT_TRUE(done.ok()) << done.error().toStdString();
+        EXPECT_EQ(whileClearing, QStringList{ClearedRows::clearingStep()});
+        EXPECT_TRUE(progressShown().isEmpty());
+        t.exec(u"INSERT INTO 条件 (条件名, 类型) VALUES ('c', '课程')"_s);
     }
 }
