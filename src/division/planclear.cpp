@@ -43,11 +43,26 @@ const QString& PlanClear::keptMark()
     return mark;
 }
 
-Result<QString> PlanClear::question(const Database& db, const QString& asked, bool wholePlan)
+Result<ClearedRows::Parts> PlanClear::whatItDeletes(const Database& db, ClearedRows::Scope scope)
+{
+    if (!db.isOpen())
+        return Result<ClearedRows::Parts>::failure(kNotOpen);
+    const Result<ClearedRows::Parts> parts = ClearedRows::of(db, scope);
+    if (!parts)
+        return Result<ClearedRows::Parts>::failure(FailureDetail::attach(
+            u"没有清空：读不出排课方案中各类数据的数量。"_s, FailureDetail::parts(parts.error()).second));
+    return parts;
+}
+
+Result<QString> PlanClear::question(const Database& db, const QString& asked, ClearedRows::Scope scope)
 {
     // No plan open: the clear refuses that itself, once asked.
     if (!db.isOpen())
         return asked;
+    const Result<ClearedRows::Parts> deleted = whatItDeletes(db, scope);
+    if (!deleted)
+        return Result<QString>::failure(deleted.error());
+    const bool wholePlan = scope == ClearedRows::Scope::WholePlan;
     const QString folder = QDir::toNativeSeparators(KeptPlan::nextFolder(db.path(), keptMark()));
     QString lead = u"清空之前，本系统先把整个排课方案复制到文件夹“"_s + folder + u"”中留存"_s;
     if (wholePlan) {
@@ -60,7 +75,7 @@ Result<QString> PlanClear::question(const Database& db, const QString& asked, bo
             lead = u"一键备份文件不含本方案中的以下数据，清空后用一键恢复不能恢复它们："_s + BackupLeftOut::listed(emptied)
                 + u"。"_s + lead + u"，这些数据在其中完整保留"_s;
     }
-    return QString(lead + u"。\n"_s + asked);
+    return QString(lead + u"。\n"_s + ClearedRows::asked(*deleted) + u'\n' + asked);
 }
 
 QString PlanClear::keptNotice(const QString& folder, const QString& path)
@@ -79,18 +94,29 @@ Result<QString> PlanClear::keepAside(const Database& db)
     return kept;
 }
 
-Result<QString> PlanClear::clearContents(bool locked)
+Result<QString> PlanClear::clearContents(bool locked, const ClearedRows::Progress& progress)
 {
     if (locked)
         return Result<QString>::failure(u"表格被锁不能进行操作。"_s);
+    if (progress)
+        progress(ClearedRows::keepingStep(), 0, 2);
     const Result<QString> kept = keepAside(m_db);
     if (!kept)
         return kept;
 
+    if (progress)
+        progress(ClearedRows::clearingStep(), 1, 2);
     const QSqlDatabase db = m_db.connection();
     const DivisionStorage storage(m_db, m_notifier);
     Transaction tx(db);
     Status done = tx.started();
+    // Counted inside the clear's own transaction: what it names is what it deletes.
+    Result<ClearedRows::Parts> deleted = ClearedRows::Parts();
+    if (done) {
+        deleted = ClearedRows::of(m_db, ClearedRows::Scope::Contents);
+        if (!deleted)
+            done = Status::failure(deleted.error());
+    }
     if (done)
         done = TimetableStorage(m_db).deleteAll();
     if (done)
@@ -106,27 +132,34 @@ Result<QString> PlanClear::clearContents(bool locked)
             FailureDetail::attach(kClearFailed + u"已清空的部分全部撤销，数据未作任何改动。"_s, FailureDetail::parts(done.error()).second));
     }
     storage.announce({DivisionStorage::Reshape::Emptied});
-    return QString(u"已完成清空！\n"_s + keptNotice(*kept, m_db.path()));
+    return QString(u"已完成清空！\n"_s + ClearedRows::done(*deleted) + u'\n' + keptNotice(*kept, m_db.path()));
 }
 
-Result<QString> PlanClear::clearAll()
+Result<QString> PlanClear::clearAll(const ClearedRows::Progress& progress)
 {
-    const Result<QString> kept = startAfresh();
+    const Result<ClearedRows::Parts> deleted = whatItDeletes(m_db, ClearedRows::Scope::WholePlan);
+    if (!deleted)
+        return Result<QString>::failure(deleted.error());
+    const Result<QString> kept = startAfresh(progress);
     if (!kept)
         return kept;
     return QString(u"已完成完全清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
                    "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。\n"_s
-                   + keptNotice(*kept, m_db.path()));
+                   + ClearedRows::done(*deleted) + u'\n' + keptNotice(*kept, m_db.path()));
 }
 
-Result<QString> PlanClear::startAfresh()
+Result<QString> PlanClear::startAfresh(const ClearedRows::Progress& progress)
 {
     const QString path = m_db.path();
     if (path.isEmpty() || !m_db.isOpen())
         return Result<QString>::failure(kNotOpen);
+    if (progress)
+        progress(ClearedRows::keepingStep(), 0, 2);
     const Result<QString> kept = keepAside(m_db);
     if (!kept)
         return kept;
+    if (progress)
+        progress(ClearedRows::clearingStep(), 1, 2);
     const Status swapped = swapInEmptyFile(path);
     // A swap whose reopen failed has still replaced the plan: every window hears it, and the
     // program, finding no open plan, stops as it does when a plan cannot be opened at start.

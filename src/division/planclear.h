@@ -2,6 +2,7 @@
 
 class ChangeNotifier;
 
+#include "division/clearedrows.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -24,18 +25,24 @@ public:
     // What the copy a clear keeps is marked with.
     static const QString& keptMark();
     // A clear's question as the clerk is asked it: `asked` after what the clear keeps aside and
-    // where, and, for a clear of the whole plan (`wholePlan`), which data the plan holds that no
-    // one-key backup holds. Reading the plan's counts may fail.
-    static Result<QString> question(const Database& db, const QString& asked, bool wholePlan);
+    // where, for a clear of the whole plan which data the plan holds that no one-key backup
+    // holds, and then what the clear of `scope` deletes, with counts (ClearedRows). Reading the
+    // plan's counts may fail.
+    static Result<QString> question(const Database& db, const QString& asked, ClearedRows::Scope scope);
+    // What the clear of `scope` deletes from the open plan; a failure in the clear's words
+    // (nothing cleared).
+    static Result<ClearedRows::Parts> whatItDeletes(const Database& db, ClearedRows::Scope scope);
     // What a clear's done message adds: where the plan was kept and how to take it back.
     static QString keptNotice(const QString& folder, const QString& path);
 
-    // locked: the editor's grid is read-only, which refuses. The value is the message to show;
-    // the editor hides itself after a completed clear. The window has asked before.
-    Result<QString> clearContents(bool locked);
+    // locked: the editor's grid is read-only, which refuses. The value is the message to show,
+    // naming what was deleted; the editor hides itself after a completed clear. The window has
+    // asked before. `progress` hears the copy and the clear as each begins.
+    Result<QString> clearContents(bool locked, const ClearedRows::Progress& progress = {});
 
-    // startAfresh with its closing message; the window has asked twice before.
-    Result<QString> clearAll();
+    // startAfresh with its closing message, naming what was deleted; the window has asked twice
+    // before.
+    Result<QString> clearAll(const ClearedRows::Progress& progress = {});
 
     // The plan kept aside, then the database closed, swapped for a freshly created empty file and
     // reopened, then the whole plan announced as replaced; the value is the folder of the copy.
@@ -43,7 +50,8 @@ public:
     // class capacity of 参数 carried into it); otherwise the old plan stays open untouched and
     // nothing of the new file, nor the copy, is left. A failure says its cause and which of the
     // two the plan now is; a swap whose reopen failed leaves the plan closed, and its copy named.
-    Result<QString> startAfresh();
+    // `progress` hears the copy and the swap as each begins.
+    Result<QString> startAfresh(const ClearedRows::Progress& progress = {});
     // The open plan kept aside before a clear; a failure in the clear's words (nothing cleared).
     static Result<QString> keepAside(const Database& db);
     // The class capacity (班容量 of the first 参数 row; null when none). Every clear of the whole

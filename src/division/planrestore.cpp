@@ -13,6 +13,7 @@
 #include "division/planclear.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/keptcopies.h"
 #include "platform/keptplan.h"
 #include "platform/kindchecks.h"
 #include "platform/schema.h"
@@ -139,29 +140,46 @@ QStringList PlanRestore::leftOutLines() const
     const Result<BackupLeftOut::Holding> now = BackupLeftOut::heldIn(m_db);
     if (!now)
         return {lead + u"未能读出排课方案中还缺哪些数据："_s + FailureDetail::split(now.error()).first};
-    const QString folder = KeptPlan::newest(m_db.path(), PlanClear::keptMark());
-    QString unread;
-    if (!folder.isEmpty()) {
+    // Each kind the plan lacks is named with the newest copy that holds it: a clerk who cleared,
+    // restored and cleared again has it only in the copy of the first clear.
+    const QStringList folders = KeptCopies::newestFirst(m_db.path(), PlanClear::keptMark());
+    const QString file = QFileInfo(m_db.path()).fileName();
+    BackupLeftOut::Holding named = *now;   // the plan's own kinds, and those found in a copy
+    QStringList lines;
+    QStringList unread;
+    for (const QString& folder : folders) {
+        if (BackupLeftOut::namesMissingFrom(named).isEmpty())
+            break;
+        // A copy is only read: opened read-only, as the program reads a plan it may not change.
         Database copy;
-        Status opened = copy.openReadOnly(QDir(folder).filePath(QFileInfo(m_db.path()).fileName()));
-        const Result<BackupLeftOut::Holding> before =
+        const Status opened = copy.openReadOnly(QDir(folder).filePath(file));
+        const Result<BackupLeftOut::Holding> held =
             opened ? BackupLeftOut::heldIn(copy) : Result<BackupLeftOut::Holding>::failure(opened.error());
-        if (before) {
-            const BackupLeftOut::Holding gone = BackupLeftOut::goneFrom(*before, *now);
-            if (gone.isEmpty())
-                return {};
-            return {lead + BackupLeftOut::listed(gone) + u"。它们仍完整保存在最近一次清空前留存的排课方案中（文件夹“"_s
-                    + QDir::toNativeSeparators(folder) + u"”）。"_s + KeptPlan::takeBack(folder, m_db.path())};
+        if (!held) {
+            unread << u"清空前留存的排课方案（文件夹“"_s + QDir::toNativeSeparators(folder) + u"”）读不出来："_s
+                    + FailureDetail::split(held.error()).first;
+            continue;
         }
-        unread = u"清空前留存的排课方案（文件夹“"_s + QDir::toNativeSeparators(folder) + u"”）读不出来："_s
-            + FailureDetail::split(before.error()).first;
+        const BackupLeftOut::Holding found = BackupLeftOut::goneFrom(*held, named);
+        if (found.isEmpty())
+            continue;
+        named += found;
+        lines << lead + BackupLeftOut::listed(found)
+                + (folder == folders.first() ? u"。它们仍完整保存在最近一次清空前留存的排课方案中（文件夹“"_s
+                                             : u"。它们仍完整保存在更早一次清空前留存的排课方案中（文件夹“"_s)
+                + QDir::toNativeSeparators(folder) + u"”）。"_s + KeptPlan::takeBack(folder, m_db.path());
     }
-    const QString missing = BackupLeftOut::namesMissingFrom(*now);
+    // Every copy read: what none holds, the plan held at none of those clears. A copy that could
+    // not be read may hold what the plan lacks: every kind still unnamed is named with it.
+    if (!folders.isEmpty() && unread.isEmpty())
+        return lines;
+    const QString missing = BackupLeftOut::namesMissingFrom(named);
     if (missing.isEmpty())
-        return {};
-    return {lead + missing + u"。"_s
-            + (unread.isEmpty() ? u"数据文件夹中没有清空前留存的排课方案，原方案如有这些数据，请重新录入。"_s
-                                : QString(unread + u"原方案如有这些数据，请重新录入。"_s))};
+        return lines;
+    return lines
+        << lead + missing + u"。"_s
+               + (unread.isEmpty() ? u"数据文件夹中没有清空前留存的排课方案，原方案如有这些数据，请重新录入。"_s
+                                   : QString(unread.join(QString()) + u"原方案如有这些数据，请重新录入。"_s));
 }
 
 PlanRestore::Report PlanRestore::report(const BackupReader::Reading& reading, bool teacherTimetables,

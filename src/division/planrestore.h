@@ -51,9 +51,11 @@ public:
     // left out first ("未恢复：…"), each name mended ("已改名：…"), what came back, then what wants
     // mending, and last `leftOut`, what no backup holds (leftOutLines).
     static Report report(const BackupReader::Reading& reading, bool teacherTimetables, const QStringList& leftOut);
-    // What the plan now lacks of what no backup holds, and where it still is: with counts from
-    // the latest copy a clear kept beside the plan and that copy's folder, or, without such a
-    // copy, the names of every such kind the plan lacks.
+    // What the plan now lacks of what no backup holds, and where it still is: each such kind with
+    // its count in the newest copy a clear kept beside the plan that holds it (the copies read
+    // newest first, read-only, one line per copy with its folder), however many clears came
+    // between. Without a copy, or where a copy cannot be read, the names of every such kind no
+    // copy read holds.
     QStringList leftOutLines() const;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "division/clearedrows.h"
 #include "platform/result.h"
 
 #include <QString>
@@ -22,15 +23,16 @@ public:
     PlanWipe(Database& db, const SharedState& state, ChangeNotifier* notifier = nullptr);
 
     // The way the user picked (the window asks first). The value is the message to show, naming
-    // where the plan was kept; a failure carries the clear's own message: its cause and whether
-    // the plan was kept.
-    Result<QString> run(Way way);
+    // what was deleted and where the plan was kept; a failure carries the clear's own message:
+    // its cause and whether the plan was kept. `progress` hears the copy and the clear as each
+    // begins: on a large plan each takes seconds.
+    Result<QString> run(Way way, const ClearedRows::Progress& progress = {});
 
     // "一键清空": the database file replaced by an empty one. The value is the copy's folder.
-    Result<QString> replaceFile();
+    Result<QString> replaceFile(const ClearedRows::Progress& progress = {});
     // "逐表清空": the rows of every table of the plan deleted in one transaction. The value is the
     // copy's folder.
-    Result<QString> deleteAllRows();
+    Result<QString> deleteAllRows(const ClearedRows::Progress& progress = {});
 
     // The tables the second way empties, in the order it goes through them.
     static const QStringList& tables();

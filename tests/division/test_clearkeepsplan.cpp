@@ -2,6 +2,7 @@
 // and the restore name what no one-key backup holds: a plan holding every kind of data goes
 // through 一键备份 → a clear → 一键恢复, and taking the copy back gives every table as it was.
 #include "division/backupleftout.h"
+#include "division/clearedrows.h"
 #include "division/planbackup.h"
 #include "division/planclear.h"
 #include "division/planrestore.h"
@@ -254,12 +255,16 @@ TEST_P(WhatIsLeftOut, EachMessageNamesWhatThePlanHoldsBeyondTheBackup)
 
     const QString folder = QDir::toNativeSeparators(CopyAside::keptName(t.db.path(), u"清空前"_s, 1));
     const QString copied = u"清空之前，本系统先把整个排课方案复制到文件夹“"_s + folder + u"”中留存"_s;
-    const Result<QString> clearAsked = PlanClear::question(t.db, u"现在清空吗？"_s, true);
+    const Result<QString> clearAsked = PlanClear::question(t.db, u"现在清空吗？"_s, ClearedRows::Scope::WholePlan);
     ASSERT_TRUE(clearAsked.ok()) << clearAsked.error().toStdString();
-    EXPECT_EQ(*clearAsked, m.clearEmpties.isEmpty()
-                               ? QString(copied + u"。\n现在清空吗？"_s)
-                               : QString(u"一键备份文件不含本方案中的以下数据，清空后用一键恢复不能恢复它们："_s
-                                         + m.clearEmpties + u"。"_s + copied + u"，这些数据在其中完整保留。\n现在清空吗？"_s));
+    // What it deletes follows, before the question (held to the counts by EveryClear).
+    EXPECT_TRUE(clearAsked->startsWith(m.clearEmpties.isEmpty()
+                                           ? QString(copied + u"。\n本次清空将删除：排课条件 1 条、"_s)
+                                           : QString(u"一键备份文件不含本方案中的以下数据，清空后用一键恢复不能恢复它们："_s
+                                                     + m.clearEmpties + u"。"_s + copied
+                                                     + u"，这些数据在其中完整保留。\n本次清空将删除：排课条件 1 条、"_s)))
+        << clearAsked->toStdString();
+    EXPECT_TRUE(clearAsked->endsWith(u"。\n现在清空吗？"_s)) << clearAsked->toStdString();
 
     const Result<QString> kept = PlanWipe(t.db, state, &t.notifier).deleteAllRows();
     ASSERT_TRUE(kept.ok()) << kept.error().toStdString();
@@ -313,4 +318,188 @@ TEST(BackupLeftOutList, EveryTableIsCarriedByTheFileOrListed)
     for (const QString& table : Schema::tableNames())
         EXPECT_NE(carried.contains(table), listed.contains(table)) << table.toStdString();
     EXPECT_EQ(listed.size(), QSet<QString>(listed.cbegin(), listed.cend()).size());
+}
+
+namespace {
+
+// The clears with what they take: each may be told its progress.
+struct ClearCase {
+    const char* name;
+    ClearedRows::Scope scope;
+    std::function<Result<QString>(Database&, SharedState&, ChangeNotifier&, const ClearedRows::Progress&)> clear;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ClearCase kClears[] = {
+    {"一键清空", ClearedRows::Scope::WholePlan,
+     [](Database& db, SharedState& s, ChangeNotifier& n, const ClearedRows::Progress& p) {
+         return PlanWipe(db, s, &n).run(PlanWipe::Way::ReplaceFile, p);
+     }},
+    {"逐表清空", ClearedRows::Scope::WholePlan,
+     [](Database& db, SharedState& s, ChangeNotifier& n, const ClearedRows::Progress& p) {
+         return PlanWipe(db, s, &n).run(PlanWipe::Way::RowByRow, p);
+     }},
+    {"完全清空", ClearedRows::Scope::WholePlan,
+     [](Database& db, SharedState& s, ChangeNotifier& n, const ClearedRows::Progress& p) {
+         return PlanClear(db, s, &n).clearAll(p);
+     }},
+    {"清空内容", ClearedRows::Scope::Contents,
+     [](Database& db, SharedState& s, ChangeNotifier& n, const ClearedRows::Progress& p) {
+         return PlanClear(db, s, &n).clearContents(false, p);
+     }},
+};
+
+class EveryClear : public EveryKind, public ::testing::WithParamInterface<ClearCase> {
+protected:
+    QHash<QString, qint64> counts() const
+    {
+        const Result<QHash<QString, qint64>> read = t.db.wholePlanRowCounts();
+        EXPECT_TRUE(read.ok()) << read.error().toStdString();
+        return read ? *read : QHash<QString, qint64>{};
+    }
+    // What a message says after `lead` up to the sentence's end.
+    static QString listAfter(const QString& text, const QString& lead)
+    {
+        const qsizetype at = text.indexOf(lead);
+        if (at < 0)
+            return {};
+        const qsizetype from = at + lead.size();
+        return text.mid(from, text.indexOf(u'。', from) - from);
+    }
+};
+
+// What 清空内容 takes from the fixture's plan; a clear of the whole plan names it first too.
+const QString kContents = u"排课条件 1 条、任课表 8 行、设课表 3 行、班级课表 6 行、教师课表 18 行"_s;
+
+} // namespace
+
+// Each clear names, in its question before the question itself and again in its done message,
+// every part of the plan it deletes with its count: the conditions and the assignments among
+// them, and no table whose rows it deleted left out.
+TEST_P(EveryClear, NamesWhatItDeletesWithCountsBeforeAndAfter)
+{
+    const ClearCase& c = GetParam();
+    const QHash<QString, qint64> before = counts();
+    const Result<QString> asked = PlanClear::question(t.db, u"现在清空吗？"_s, c.scope);
+    ASSERT_TRUE(asked.ok()) << asked.error().toStdString();
+    const QString willDelete = listAfter(*asked, u"\n本次清空将删除："_s);
+    EXPECT_TRUE(asked->endsWith(u"本次清空将删除："_s + willDelete + u"。\n现在清空吗？"_s)) << asked->toStdString();
+    if (c.scope == ClearedRows::Scope::Contents) {
+        EXPECT_EQ(willDelete, kContents);
+    } else {
+        EXPECT_TRUE(willDelete.startsWith(kContents + u"、课程名 3 门、教师名单 7 人、"_s)) << willDelete.toStdString();
+        for (const QString& part : {u"作息时间参数"_s, u"选课回信 2 条"_s, u"学生课表 3 行"_s, u"旧版的教师条件名和课程条件名 2 行"_s})
+            EXPECT_TRUE(willDelete.contains(part)) << part.toStdString();
+        // The class capacity stays: the clear keeps it.
+        EXPECT_FALSE(willDelete.contains(u"班容量"_s));
+    }
+
+    const Result<QString> done = c.clear(t.db, state, t.notifier, {});
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    EXPECT_EQ(listAfter(*done, u"\n已删除："_s), willDelete) << done->toStdString();
+
+    // Every table the clear emptied is named, and nothing it left is.
+    const QHash<QString, qint64> after = counts();
+    for (const ClearedRows::Part& part : ClearedRows::catalogue())
+        for (const QString& table : part.tables) {
+            if (table == u"参数"_s)
+                continue;   // one row before and after: the week goes, the capacity stays
+            const bool deleted = after.value(table) < before.value(table);
+            EXPECT_EQ(willDelete.contains(part.name + u' '), deleted) << table.toStdString();
+        }
+}
+
+// On a large plan the copy and the clear each take seconds: the progress hears each step as it
+// begins, the copy before anything is copied and the clear once the copy is whole and before
+// anything is deleted.
+TEST_P(EveryClear, TellsEachStepBeforeItBegins)
+{
+    struct Heard {
+        QString doing;
+        int done;
+        int steps;
+        qsizetype copies;
+        QStringList conditions;
+    };
+    QVector<Heard> heard;
+    const Result<QString> done = GetParam().clear(t.db, state, t.notifier, [&](const QString& doing, int n, int steps) {
+        heard << Heard{doing, n, steps, copies().size(), t.column(u"SELECT count(*) FROM 条件"_s)};
+    });
+    ASSERT_TRUE(done.ok()) << done.error().toStdString();
+    ASSERT_EQ(heard.size(), 2);
+    EXPECT_EQ(heard[0].doing, ClearedRows::keepingStep());
+    EXPECT_EQ(std::make_pair(heard[0].done, heard[0].steps), std::make_pair(0, 2));
+    EXPECT_EQ(heard[0].copies, 0);
+    EXPECT_EQ(heard[1].doing, ClearedRows::clearingStep());
+    EXPECT_EQ(std::make_pair(heard[1].done, heard[1].steps), std::make_pair(1, 2));
+    EXPECT_EQ(heard[1].copies, 1);
+    EXPECT_EQ(heard[1].conditions, QStringList{u"1"_s});
+    EXPECT_EQ(t.column(u"SELECT count(*) FROM 条件"_s), QStringList{u"0"_s});
+}
+
+namespace {
+
+std::string clearName(const ::testing::TestParamInfo<ClearCase>& info)
+{
+    static const char* const names[] = {"ReplaceFile", "RowByRow", "FullClear", "Contents"};
+    return names[info.index];
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Clears, EveryClear, ::testing::ValuesIn(kClears), clearName);
+
+namespace {
+
+// Every file of a folder with its bytes.
+QHash<QString, QByteArray> filesOf(const QString& folder)
+{
+    QHash<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(QDir(folder).filePath(name));
+        out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return out;
+}
+
+} // namespace
+
+// A clerk who restored, entered a little, and cleared and restored again: what the plan lacks is
+// named with the newest copy that holds it, the students' data with the first clear's copy,
+// though a later copy lacks it; the copies are only read.
+TEST_F(EveryKind, ASecondRestoreNamesWhatOnlyAnOlderCopyHolds)
+{
+    const Result<QStringList> notes = PlanBackup::save(t.db, file, u"2024/5/6"_s);
+    ASSERT_TRUE(notes.ok()) << notes.error().toStdString();
+    const QString lead = u"未恢复（一键备份文件不含）："_s;
+    const auto restore = [&] {
+        const Result<PlanRestore::Report> restored =
+            PlanRestore(t.db, state, &t.notifier).restoreFile(file, renamesUnasked, [] { return true; });
+        EXPECT_TRUE(restored.ok()) << restored.error().toStdString();
+        return restored ? restored->lines : QStringList{};
+    };
+
+    const Result<QString> first = PlanWipe(t.db, state, &t.notifier).replaceFile();
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
+    EXPECT_EQ(restore().last(), lead + kEmptied + u"。它们仍完整保存在最近一次清空前留存的排课方案中（文件夹“"_s
+                                    + QDir::toNativeSeparators(*first) + u"”）。"_s + KeptPlan::takeBack(*first, planPath()));
+
+    // Entered again after the first restore: this pairing is in the second copy too.
+    t.exec(u"INSERT INTO 搭班 (班级1, 课程1, 班级2, 课程2) VALUES ('高一1', '数学', '高一2', '数学')"_s);
+    const QHash<QString, QByteArray> firstCopy = filesOf(*first);
+    const Result<QString> second = PlanWipe(t.db, state, &t.notifier).deleteAllRows();
+    ASSERT_TRUE(second.ok()) << second.error().toStdString();
+    const QStringList said = restore();
+    ASSERT_GE(said.size(), 2);
+    EXPECT_EQ(said.mid(said.size() - 2),
+              (QStringList{lead + u"搭班 1 条。它们仍完整保存在最近一次清空前留存的排课方案中（文件夹“"_s
+                               + QDir::toNativeSeparators(*second) + u"”）。"_s + KeptPlan::takeBack(*second, planPath()),
+                           lead + QString(kEmptied).remove(u"搭班 1 条、"_s)
+                               + u"。它们仍完整保存在更早一次清空前留存的排课方案中（文件夹“"_s
+                               + QDir::toNativeSeparators(*first) + u"”）。"_s + KeptPlan::takeBack(*first, planPath())}));
+    EXPECT_EQ(filesOf(*first), firstCopy);
 }

@@ -9,13 +9,52 @@
 #include "division/planwipe.h"
 #include "platform/dialogs.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace PlanQuestions {
 
 namespace {
 const QString kConfirmAgain = u"再确认一次,该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s;
-}
+
+// A clear's copy and its emptying take seconds on a large plan: a modal progress dialog says
+// which step runs, shown from the first step and gone with the clear. No stop button: a copy
+// half made or a clear half done is undone by the clear itself, never left to a click. Only
+// painting is let through while the clear runs, so no other window acts on the plan meanwhile.
+class ClearProgress {
+public:
+    ClearedRows::Progress callback()
+    {
+        return [this](const QString& doing, int done, int steps) { show(doing, done, steps); };
+    }
+
+private:
+    void show(const QString& doing, int done, int steps)
+    {
+        if (!m_dialog) {
+            m_dialog = std::make_unique<QProgressDialog>(QApplication::activeWindow());
+            m_dialog->setWindowTitle(u"清空"_s);
+            m_dialog->setCancelButton(nullptr);
+            m_dialog->setWindowModality(Qt::ApplicationModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoClose(false);
+            m_dialog->setAutoReset(false);
+        }
+        if (!doing.isEmpty())
+            m_dialog->setLabelText(doing);
+        m_dialog->setMaximum(steps);
+        m_dialog->setValue(done);
+        m_dialog->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+} // namespace
 
 Result<QString> checkAndSave(Consolidation& consolidation, Dialogs& dialogs, bool locked)
 {
@@ -43,13 +82,15 @@ Result<QString> clearContents(Database& db, const SharedState& state, Dialogs& d
 {
     if (!locked) {
         const Result<QString> question = PlanClear::question(
-            db, u"确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s, false);
+            db, u"确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s,
+            ClearedRows::Scope::Contents);
         if (!question)
             return question;
         if (!dialogs.askYesNo(*question, u"列表编辑"_s))
             return QString();
     }
-    return PlanClear(db, state, notifier).clearContents(locked);
+    ClearProgress progress;
+    return PlanClear(db, state, notifier).clearContents(locked, progress.callback());
 }
 
 // The first of the two questions says what the plan holds that no backup does, and where the
@@ -60,20 +101,22 @@ Result<QString> clearAll(Database& db, const SharedState& state, Dialogs& dialog
         PlanClear::question(db,
                             u"该操作将排课系统内所有数据清空(包括班级课表，教师课表，任课分工表，年级名称，选课统计表，"
                             "走班规划表、教师名单，作息时间等等内容都会删空！)，请慎重，建议先做好备份。现在清空吗？"_s,
-                            true);
+                            ClearedRows::Scope::WholePlan);
     if (!question)
         return question;
     if (!dialogs.askYesNo(*question))
         return QString();
     if (!dialogs.askYesNo(kConfirmAgain))
         return QString();
-    return PlanClear(db, state, notifier).clearAll();
+    ClearProgress progress;
+    return PlanClear(db, state, notifier).clearAll(progress.callback());
 }
 
 Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, ChangeNotifier* notifier)
 {
     const Result<QString> question =
-        PlanClear::question(db, u"该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s, true);
+        PlanClear::question(db, u"该操作将排课系统内所有数据清空，请慎重，建议先做好备份。现在清空吗？"_s,
+                            ClearedRows::Scope::WholePlan);
     if (!question)
         return question;
     if (!dialogs.askYesNo(*question))
@@ -85,8 +128,9 @@ Result<QString> wipe(Database& db, const SharedState& state, Dialogs& dialogs, C
         "现在使用第一方式清空吗？（回答否则使用第二方式）"_s);
     if (way == Dialogs::Answer::Cancel)
         return QString();
+    ClearProgress progress;
     return PlanWipe(db, state, notifier)
-        .run(way == Dialogs::Answer::Yes ? PlanWipe::Way::ReplaceFile : PlanWipe::Way::RowByRow);
+        .run(way == Dialogs::Answer::Yes ? PlanWipe::Way::ReplaceFile : PlanWipe::Way::RowByRow, progress.callback());
 }
 
 Result<QString> backup(const Database& db, Dialogs& dialogs, const QDate& today, const QString& folder)

@@ -200,7 +200,8 @@ TEST_F(DivisionEditorPlan, ClearingContentsRefusesWhileLockedThenEmptiesAndKeeps
     unlock();
     dialogs.answerYes();
     action(u"mnuKONG"_s)->trigger();
-    EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成清空！\n清空前的整个排课方案已完整复制到文件夹“"_s))
+    EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成清空！\n已删除："_s)) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(u"。\n清空前的整个排课方案已完整复制到文件夹“"_s))
         << dialogs.lastText().toStdString();
     EXPECT_EQ(grid()->model()->rowCount(), 0);
     EXPECT_EQ(grid()->model()->columnCount(), 7);

@@ -72,10 +72,12 @@ TEST_F(Clear, ContentsEmptiesThePlanAndKeepsBasicData)
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
     const QString kept = CopyAside::keptName(t.db.path(), u"清空前"_s, 1);
-    EXPECT_EQ(*done, u"已完成清空！\n"_s + PlanClear::keptNotice(kept, t.db.path()));
+    const QString deleted = u"排课条件 1 条、任课表 1 行、设课表 1 行、班级课表 1 行、教师课表 1 行"_s;
+    EXPECT_EQ(*done, u"已完成清空！\n已删除："_s + deleted + u"。\n"_s + PlanClear::keptNotice(kept, t.db.path()));
     EXPECT_EQ(dialogs.lastText(),
-              u"清空之前，本系统先把整个排课方案复制到文件夹“"_s + QDir::toNativeSeparators(kept)
-                  + u"”中留存。\n确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s);
+              u"清空之前，本系统先把整个排课方案复制到文件夹“"_s + QDir::toNativeSeparators(kept) + u"”中留存。\n本次清空将删除："_s
+                  + deleted
+                  + u"。\n确认要删除表内全部行吗?(该操作会同步地删除当前班级课表和教师课表内相关联的所有内容，请慎重！)"_s);
     for (const QString& table : kClearedTables)
         EXPECT_EQ(count(table), 0) << table.toStdString();
     for (const QString& table : {u"课程表"_s, u"年级表"_s, u"教师表"_s, u"参数"_s})

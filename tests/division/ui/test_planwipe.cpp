@@ -13,6 +13,8 @@
 #include "support/faultvfs.h"
 
 #include <QDir>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -96,9 +98,14 @@ TEST_F(Wipe, TheFirstWaySwapsInAnEmptyFileAndReadsTheStateAgain)
     const Result<QString> done = run(Dialogs::Answer::Yes);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
-                     "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。\n"_s
-                         + PlanClear::keptNotice(CopyAside::keptName(t.db.path(), u"清空前"_s, 1), t.db.path()));
+    // What was deleted is named between the advice and the copy (held to the counts by the tests
+    // of every clear's words).
+    EXPECT_TRUE(done->startsWith(u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
+                                 "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。\n已删除：排课条件 "_s))
+        << done->toStdString();
+    EXPECT_TRUE(done->endsWith(u"。\n"_s
+                               + PlanClear::keptNotice(CopyAside::keptName(t.db.path(), u"清空前"_s, 1), t.db.path())))
+        << done->toStdString();
     ASSERT_TRUE(t.db.isOpen());
     for (const QString& table : Schema::tableNames()) {
         if (table != u"参数"_s) {
@@ -119,8 +126,10 @@ TEST_F(Wipe, TheSecondWayEmptiesEveryTableAndKeepsTheCourseColumns)
     const Result<QString> done = run(Dialogs::Answer::No);
 
     ASSERT_TRUE(done.ok()) << done.error().toStdString();
-    EXPECT_EQ(*done, u"已完成全部表的逐表清空操作.\n"_s
-                         + PlanClear::keptNotice(CopyAside::keptName(t.db.path(), u"清空前"_s, 1), t.db.path()));
+    EXPECT_TRUE(done->startsWith(u"已完成全部表的逐表清空操作.\n已删除：排课条件 "_s)) << done->toStdString();
+    EXPECT_TRUE(done->endsWith(u"。\n"_s
+                               + PlanClear::keptNotice(CopyAside::keptName(t.db.path(), u"清空前"_s, 1), t.db.path())))
+        << done->toStdString();
     for (const QString& table : PlanWipe::tables()) {
         if (table != u"参数"_s) {
             EXPECT_EQ(rows(table), 0) << table.toStdString();
@@ -202,5 +211,30 @@ TEST_F(Wipe, TheFirstWaySaysTheClearsCauseAndWhatThePlanIsNow)
         EXPECT_TRUE(sentence.startsWith(u"读写磁盘时出错"_s)) << qPrintable(sentence);
         EXPECT_EQ(sentence.count(u"读写磁盘时出错"_s), 1) << qPrintable(sentence);
         EXPECT_TRUE(sentence.contains(c.plan)) << qPrintable(sentence);
+    }
+}
+
+// The copy and the clear take seconds on a large plan: a progress window names the step that
+// runs while it runs, and is gone once the clear is done.
+TEST_F(Wipe, EachWayShowsItsStepInAProgressWindowWhileItRuns)
+{
+    const auto progressShown = [] {
+        QStringList labels;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                labels << p->labelText();
+        return labels;
+    };
+    for (Dialogs::Answer way : {Dialogs::Answer::Yes, Dialogs::Answer::No}) {
+        SCOPED_TRACE(way == Dialogs::Answer::Yes ? "一键清空" : "逐表清空");
+        QStringList whileClearing;
+        QObject context;
+        QObject::connect(&t.notifier, &ChangeNotifier::planReplaced, &context,
+                         [&] { whileClearing = progressShown(); });
+        const Result<QString> done = run(way);
+        ASSERT_TRUE(done.ok()) << done.error().toStdString();
+        EXPECT_EQ(whileClearing, QStringList{ClearedRows::clearingStep()});
+        EXPECT_TRUE(progressShown().isEmpty());
+        t.exec(u"INSERT INTO 条件 (条件名, 类型) VALUES ('c', '课程')"_s);
     }
 }
