@@ -169,6 +169,9 @@ struct WeekChanges {
 
     int changesBehind(const QStringList& differing, const QSet<QString>& reassigned, bool& timetablesAgree) const
     {
+        timetablesAgree = true;
+        if (differing.isEmpty())
+            return 0;
         const QVector<TimetableUnit>& units = students.units;
         const UnitMembership& membership = students.membership;
         // The stored weeks of each unit's students, those of reassigned 学号 left out.
@@ -179,9 +182,8 @@ struct WeekChanges {
         const QHash<QString, Found> own = ownRows(differing, reassigned);
         QHash<int, bool> placeMoved;   // by unit, once
         int out = 0;
-        timetablesAgree = true;
         for (const QString& number : differing) {
-            const Found& f = found[number];
+            const Found& f = *found.constFind(number);
             const Found* rows = &f;
             if (reassigned.contains(number)) {
                 const UnitMembership::Student* now = membership.student(number);
