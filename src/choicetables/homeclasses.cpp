@@ -31,7 +31,7 @@ HomeClasses::HomeClasses(const QVector<PlanUnit>& plan, const QVector<ChoiceDivi
         if (row.isReinforcement())
             c.kind = Numbered::Reinforcement;   // its students come from several home classes
         else if (!grade.isEmpty() && !label.isEmpty())
-            c = {Numbered::Named, grade + label};
+            c = {Numbered::Named, UnitNames::homeClass(grade, label)};
         if (c.kind == Numbered::Named) {
             m_classNames.insert(c.name);
             // A bare 班别 of the choose-three year, whose plan may list no student yet, is read
@@ -90,6 +90,17 @@ bool bareSection(const QString& text, const QString& grade)
 }
 
 } // namespace
+
+QString HomeClasses::gradeOf(const QString& className)
+{
+    return ::gradeOf(className);
+}
+
+bool HomeClasses::isBareSection(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && bareSection(trimmed, ::gradeOf(trimmed));
+}
 
 const HomeClasses::Reading& HomeClasses::reading(const QString& text) const
 {

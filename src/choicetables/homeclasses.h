@@ -32,6 +32,12 @@ public:
     // Every student's reply (ReplyStorage::records) with 导师班 read as above.
     static Result<QVector<ReplyRecord>> records(const Database& db);
 
+    // The grade a class name starts with ("高一" of "高一3"); empty when the text is no grade
+    // followed by a class label (a bare 班别, an empty 班级).
+    static QString gradeOf(const QString& className);
+    // Whether a 导师班 as read is a bare 班别 ("1"): a class label without its grade, which no
+    // class of the plan is.
+    static bool isBareSection(const QString& text);
     // The class the stored 导师班 of the student of that name stands for; `rollClass` is his
     // 班级 in 选课回信, when the reader has it.
     QString className(const QString& stored, const QString& name, const QString& rollClass = {}) const;

@@ -1,5 +1,6 @@
 #include "choicetables/unitmembership.h"
 
+#include "choicetables/homeclasses.h"
 #include "choicetables/unitnames.h"
 #include "core/namerules.h"
 
@@ -112,6 +113,25 @@ QString notOfClassLine(const QString& who, const QVector<int>& rows, const QVect
     if (classes.isEmpty())
         return who + u"：选课回信中没有这名学生"_s;
     return who + u"：选课回信中该姓名的学生在 "_s + classes.join(u"、"_s) + u"，不是本班的学生"_s;
+}
+
+// A student whose 导师班 is a bare 班别 his 班级 gives no grade to, named with what to fill: the
+// classes of the plan with that 班别 are named, since any of them may be his.
+QString gradelessLine(const ReplyRecord& r, const QString& section, const QVector<UnitMembership::Listing>& units)
+{
+    QStringList classes;
+    for (const UnitMembership::Listing& u : units)
+        if (NameRules::splitClassName(u.homeClass).label == section && !classes.contains(u.homeClass))
+            classes << u.homeClass;
+    const QString number = r.number.trimmed().isEmpty() ? u"没有学号"_s : u"学号 "_s + r.number.trimmed();
+    const QString rollClass = r.rollClass.trimmed();
+    QString out = r.name.trimmed() + u"（"_s + number + u"）：选课回信中该生的导师班“"_s + section + u"”只是班别，"_s
+        + (rollClass.isEmpty() ? u"班级为空"_s : u"班级“"_s + rollClass + u"”也不是年级加班别"_s)
+        + u"，不知是哪个年级的班"_s;
+    if (!classes.isEmpty())
+        out += u"（"_s + classes.join(u"、"_s) + u" 都有单元）"_s;
+    return out + u"。请在选课回信中填写该生的班级（年级加班别，如 "_s
+        + (classes.isEmpty() ? u"高一"_s + section : classes.first()) + u"）"_s;
 }
 
 } // namespace
@@ -337,7 +357,9 @@ void UnitMembership::nameUnplaced(const QVector<Listing>& units, const QVector<R
         if (placement.namesakes[size_t(i)])
             continue;
         const QString name = NameRules::taken(r.name), number = r.number.trimmed();
-        if (homeClass.isEmpty()) {
+        if (!planned.contains(homeClass) && HomeClasses::isBareSection(homeClass)) {
+            m_findings.append({Finding::Unlisted, gradelessLine(r, homeClass, units), {r.id}, homeClass, name, number});
+        } else if (homeClass.isEmpty()) {
             m_findings.append({Finding::Unlisted,
                                studentIn(r.name.trimmed(), u"选课回信中没有导师班"_s) + u"：走班单元的学生名单都没有列出该生"_s,
                                {r.id}, homeClass, name, number});

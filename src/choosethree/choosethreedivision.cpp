@@ -1,5 +1,7 @@
 #include "choosethree/choosethreedivision.h"
 
+#include "choicetables/unitnames.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -12,7 +14,7 @@ QString classNameOf(const QVector<ChoiceDivisionRow>& rows, const QString& numbe
 {
     for (const ChoiceDivisionRow& r : rows)
         if (r.numberText == number)
-            return r.grade + r.label;
+            return UnitNames::homeClass(r.grade, r.label);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "choosethree/exclusiongenerator.h"
 
+#include "choicetables/unitnames.h"
 #include "choosethree/planninglog.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
@@ -189,7 +190,7 @@ void nameClasses(QVector<ExclusionRow>& rows, const QVector<ChoiceDivisionRow>& 
     QHash<QString, QString> names;
     for (const ChoiceDivisionRow& c : classes)
         if (!names.contains(c.numberText))
-            names.insert(c.numberText, c.grade.trimmed() + c.label.trimmed());
+            names.insert(c.numberText, UnitNames::homeClass(c.grade, c.label));
     for (ExclusionRow& r : rows) {
         r.class1 = names.value(r.class1, r.class1);
         r.class2 = names.value(r.class2, r.class2);

@@ -1,5 +1,6 @@
 #include "choosethree/handovercheck.h"
 
+#include "choicetables/unitnames.h"
 #include "core/helpers.h"
 #include "core/namerules.h"
 #include "division/coursenamecheck.h"
@@ -26,7 +27,7 @@ bool blank(const QVariant& value)
 
 QString className(const ChoiceDivisionRow& c)
 {
-    return c.grade + c.label;
+    return UnitNames::homeClass(c.grade, c.label);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "choosethree/olderplanning.h"
 
+#include "choicetables/unitnames.h"
 #include "choosethree/divisiontexts.h"
 #include "core/helpers.h"
 
@@ -243,7 +244,7 @@ QHash<QString, QString> classNames(const QVector<PlanClassRow>& classes)
     for (const PlanClassRow& row : classes) {
         const QString number = row.number.trimmed();
         if (!out.contains(number))
-            out.insert(number, row.grade.trimmed() + row.label.trimmed());
+            out.insert(number, UnitNames::homeClass(row.grade, row.label));
     }
     return out;
 }

@@ -286,7 +286,7 @@ bool RowTableModel::setData(const QModelIndex& index, const QVariant& value, int
         return text == this->text(index.row(), field) ? QString() : repeatRefusal(index.row(), field, text);
     };
     if (const QString refusal = refusalOf(); !refusal.isEmpty()) {
-        emit writeFailed(PlanKinds::atCell(index.row() + 1, field, refusal));
+        emit writeFailed(PlanKinds::atCell(shownRowNumber(index.row()), field, refusal));
         return false;
     }
     const QVariant stored = text.isEmpty() ? QVariant() : typed ? QVariant(text) : value;
@@ -306,7 +306,7 @@ bool RowTableModel::writeCells(int row, const QVariantMap& values, const QString
             }
     });
     if (!s) {
-        emit writeFailed(PlanKinds::inCell(row + 1, field, s.error()));
+        emit writeFailed(PlanKinds::inCell(shownRowNumber(row), field, s.error()));
         return false;
     }
     return true;

@@ -70,6 +70,9 @@ protected:
     // names its row by their shown values, and is refused when the row no longer holds them.
     // Empty (the default) names the row by its id alone.
     virtual QStringList identityFields() const;
+    // The number the grid's row header shows for a grid row: every message naming a row gives
+    // this one, whatever order the grid is sorted in.
+    int shownRowNumber(int row) const { return headerData(row, Qt::Vertical).toInt(); }
     // Rows in the order the grid shows them: stored order, or sorted by this field (or by
     // several, joined with ","; a field followed by " DESC" descending). Numbers compare as
     // numbers, texts in Chinese collation, an empty value first.

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The stored class timetables (班级课表) read once and indexed by class and period, as every
@@ -18,6 +19,8 @@ public:
 
     bool isEmpty() const { return m_rows.rows.isEmpty(); }
     bool hasRows(const QString& className) const { return m_index.contains(className); }
+    // Every class with a row, in no particular order.
+    QStringList classNames() const { return m_index.keys(); }
     // The first stored row of the class and period (班级, 节序, 周一…周日, 师一…师日); nullptr
     // when there is none.
     const QVariantList* row(const QString& className, int period) const;

@@ -86,7 +86,7 @@ FillInTable fillInTable(const QVector<AdjustmentRow>& rows, const QVector<PlanUn
         }
         if (movingUnit)
             for (const PlanUnit& u : plan)
-                if (u.grade == movingUnit->grade && u.section == movingUnit->section)
+                if (u.className() == movingUnit->className())
                     moving.classTotal += u.count;
         for (const AdjustmentRow& r : *it) {
             FillInTable::Row row{it.key(), r.name(), r.value(AdjustmentRow::Number), moving, staying,

@@ -1,6 +1,7 @@
 #include "studenttimetables/rollcall.h"
 #include "timetable/lessontext.h"
 
+#include "choicetables/unitnames.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/classorder.h"
 #include "core/helpers.h"
@@ -137,7 +138,7 @@ QStringList planClasses(const RowSet& planTable)
     const int section = planTable.fieldIndex(u"班别"_s);
     QStringList out;
     for (const QVariantList& row : planTable.rows) {
-        const QString name = valueText(row.value(grade)).trimmed() + valueText(row.value(section)).trimmed();
+        const QString name = UnitNames::homeClass(valueText(row.value(grade)), valueText(row.value(section)));
         if (!out.contains(name))
             out << name;
     }

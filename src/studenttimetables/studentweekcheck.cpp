@@ -15,6 +15,7 @@
 #include <QMultiHash>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -83,17 +84,17 @@ void eachDifference(const Found& f, const LessonGrid& week, int days, int period
 // to 选课回信 or renamed there; a class without units the rows hold lost its units or its week, any
 // other is new to 选课回信. Namesakes and 学号 missing or shared are 选课回信's, a student listed
 // twice the lists'.
-int changesBehind(const UnitMembership& membership, const RowSet& studentRows)
+int changesBehind(const UnitMembership& membership, const RowSet& studentRows, const StoredClassTimetables& timetables)
 {
     using Finding = UnitMembership::Finding;
     QSet<QString> names, classes;   // class and name, and class, of the rows
-    QHash<QString, QString> nameOf;  // 学号 → name of his rows
+    QHash<QString, QString> nameOf;  // 学号 → class and name of his rows
     for (const QVariantList& row : studentRows.rows) {
         const QString homeClass = valueText(row.value(kHomeClass)).trimmed();
         const QString name = NameRules::taken(valueText(row.value(kName)));
         names.insert(homeClass + u'\n' + name);
         classes.insert(homeClass);
-        nameOf.insert(valueText(row.value(kNumber)).trimmed(), name);
+        nameOf.insert(valueText(row.value(kNumber)).trimmed(), homeClass + u'\n' + name);
     }
     int out = 0;
     for (const UnitMembership::Named& n : membership.findings()) {
@@ -102,12 +103,19 @@ int changesBehind(const UnitMembership& membership, const RowSet& studentRows)
             out |= names.contains(n.homeClass + u'\n' + n.name) ? Outcome::Replies : Outcome::Lists;
             break;
         case Finding::Unlisted: {
+            // His rows under his 学号 in his class: a list dropped him. In another class (a
+            // transfer), under another name or none: 选课回信 changed.
             const auto had = n.number.isEmpty() ? nameOf.cend() : nameOf.constFind(n.number);
-            out |= had != nameOf.cend() && *had == n.name ? Outcome::Lists : Outcome::Replies;
+            out |= had != nameOf.cend() && *had == n.homeClass + u'\n' + n.name ? Outcome::Lists : Outcome::Replies;
             break;
         }
         case Finding::ClassWithoutUnits:
-            out |= classes.contains(n.homeClass) ? Outcome::Weeks : Outcome::Replies;
+            // A class the rows hold stood in for its units with its own week, which changed, or
+            // lost its units from the plan.
+            if (!classes.contains(n.homeClass))
+                out |= Outcome::Replies;
+            else
+                out |= timetables.hasRows(n.homeClass) ? Outcome::Weeks : Outcome::Lists;
             break;
         case Finding::ListedTwice:
             out |= Outcome::Lists;
@@ -128,6 +136,132 @@ bool sameWeek(const Found& f, const LessonGrid& week, int days, int periods)
     eachDifference(f, week, days, periods, [&same](int, int, const QString&, const QString&) { same = false; });
     return same;
 }
+
+// The stored week as one text, so that students given one week compare equal.
+QString weekKey(const Found& f, int periods)
+{
+    QString out;
+    for (int period = 1; period <= periods; ++period) {
+        QList<QStringList> rows = f.periods.values(period);
+        std::sort(rows.begin(), rows.end());
+        for (const QStringList& cells : std::as_const(rows))
+            out += cells.join(u'\t') + u'\n';
+        out += u'\f';
+    }
+    return out;
+}
+
+// What changed behind the weeks that differ, told by the rows written before. A student whose
+// rows are the week another unit of his class gives now, or the week the students of another unit
+// of his class were given while his unit's others were given another, moved between units: the
+// lists changed. So did the plan where his rows are his unit's week with its 上课地点 at another
+// class. Any other difference is the class timetables'. A 学号 whose rows were another student's
+// (选课回信 gave it to him since) is judged by the rows of the student who holds it now: none
+// in his class, he was listed there since; his own week unchanged, 选课回信 alone changed.
+struct WeekChanges {
+    const RowSet& studentRows;
+    const UnitStudents& students;
+    const StoredClassTimetables& timetables;
+    const QHash<QString, Found>& found;
+    const std::function<Result<const LessonGrid*>(int)> gridOf;
+    int days = 0;
+    int periods = 0;
+
+    int changesBehind(const QStringList& differing, const QSet<QString>& reassigned, bool& timetablesAgree) const
+    {
+        timetablesAgree = true;
+        if (differing.isEmpty())
+            return 0;
+        const QVector<TimetableUnit>& units = students.units;
+        const UnitMembership& membership = students.membership;
+        // The stored weeks of each unit's students, those of reassigned 学号 left out.
+        QHash<int, QSet<QString>> weeksOf;
+        for (auto f = found.cbegin(); f != found.cend(); ++f)
+            if (!reassigned.contains(f.key()))
+                weeksOf[f->unit].insert(weekKey(*f, periods));
+        const QHash<QString, Found> own = ownRows(differing, reassigned);
+        QHash<int, bool> placeMoved;   // by unit, once
+        int out = 0;
+        for (const QString& number : differing) {
+            const Found& f = *found.constFind(number);
+            const Found* rows = &f;
+            if (reassigned.contains(number)) {
+                const UnitMembership::Student* now = membership.student(number);
+                const auto his = now ? own.constFind(classKey(now->homeClass, now->name)) : own.cend();
+                if (his == own.cend()) {
+                    out |= Outcome::Lists;
+                    continue;
+                }
+                const Result<const LessonGrid*> grid = gridOf(f.unit);
+                if (grid && sameWeek(*his, **grid, days, periods))
+                    continue;
+                rows = &*his;
+            }
+            const QString key = weekKey(*rows, periods);
+            bool moved = false;
+            for (int i = 0; i < units.size() && !moved; ++i) {
+                if (i == f.unit || units[i].place.isEmpty() || units[i].homeClass != f.homeClass)
+                    continue;
+                const Result<const LessonGrid*> grid = gridOf(i);
+                moved = (grid && sameWeek(*rows, **grid, days, periods))
+                    || (weeksOf.value(f.unit).size() > 1 && weeksOf.value(i).contains(key));
+            }
+            if (!moved) {
+                auto known = placeMoved.find(f.unit);
+                if (known == placeMoved.end())
+                    known = placeMoved.insert(f.unit, elsewhere(units[f.unit], *rows));
+                moved = *known;
+            }
+            if (moved) {
+                out |= Outcome::Lists;
+            } else {
+                out |= Outcome::Weeks;
+                timetablesAgree = false;
+            }
+        }
+        return out;
+    }
+
+private:
+    // The rows of the students who hold the reassigned 学号 now, by class and name.
+    QHash<QString, Found> ownRows(const QStringList& differing, const QSet<QString>& reassigned) const
+    {
+        QHash<QString, Found> out;
+        for (const QString& number : differing)
+            if (reassigned.contains(number))
+                if (const UnitMembership::Student* now = students.membership.student(number))
+                    out.insert(classKey(now->homeClass, now->name), Found{});
+        if (out.isEmpty())
+            return out;
+        for (const QVariantList& row : studentRows.rows) {
+            const auto at = out.find(classKey(valueText(row.value(kHomeClass)).trimmed(), valueText(row.value(kName))));
+            const int period = PeriodNumber::periodOf(row.value(kPeriod));
+            if (at == out.end() || period < 1 || period > periods)
+                continue;
+            QStringList cells;
+            for (int day = 1; day <= days; ++day)
+                cells << valueText(row.value(kFirstDay + day - 1)).trimmed();
+            at->periods.insert(period, cells);
+        }
+        for (auto it = out.begin(); it != out.end();)
+            it = it->periods.isEmpty() ? out.erase(it) : std::next(it);
+        return out;
+    }
+    // Whether the rows are the unit's week with its 上课地点 at another class.
+    bool elsewhere(const TimetableUnit& unit, const Found& rows) const
+    {
+        for (const QString& place : timetables.classNames()) {
+            if (place == unit.place)
+                continue;
+            TimetableUnit moved = unit;
+            moved.place = moved.placeStored = place;
+            const Result<LessonGrid> grid = unitLessons(moved, timetables, days, periods);
+            if (grid && sameWeek(rows, *grid, days, periods))
+                return true;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -180,10 +314,10 @@ QString Outcome::refusal(const QString& consequence, Source source) const
     QStringList what;
     if (changed & Replies)
         what << u"选课回信"_s;
-    if (changed & Weeks)
-        what << u"班级课表或走班单元计划"_s;
-    else if (changed & Lists)
+    if (changed & Lists)
         what << u"走班单元计划"_s;
+    if (changed & Weeks)
+        what << u"班级课表"_s;
     if (source == Source::MicroFile)
         return u"微型课表文件是较早一周的副本：文件保存后，"_s + (QStringList{u"学生课表"_s} + what).join(u"、"_s)
             + u"又有改动，文件中的学生课表"_s + listed + u"。请重新导出固二走一课表后再保存微型课表文件："_s;
@@ -226,6 +360,7 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
     QSet<QString> renumbered;   // class and name of the students named so
     QHash<QString, Found> found;   // by 学号
     QSet<QString> misfiled;        // 学号 already named as misfiled, and rows without one
+    QSet<QString> reassigned;      // 学号 whose rows were written for another student than his now
     Outcome out;
     const auto misfile = [&](const QString& key, const QString& line) {
         if (!misfiled.contains(key)) {
@@ -278,6 +413,7 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
         // His first row says whom the 学号 stood for; a second student's rows under it repeat a period.
         if (at == found.end() && (NameRules::taken(name) != NameRules::taken(now->name) || homeClass != now->homeClass)) {
             out.changed |= Outcome::Replies;
+            reassigned.insert(number);
             misfile(number, u"学号 "_s + number + u"：学生课表中为 "_s + name + u"（"_s + homeClass + u"），选课回信中现为 "_s
                                 + now->name + u"（"_s + now->homeClass + u"）"_s);
         }
@@ -295,7 +431,7 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
     }
     out.unresolved = membership.lines();
     if (!membership.resolved())
-        out.changed |= changesBehind(membership, studentRows);
+        out.changed |= changesBehind(membership, studentRows, timetables);
     // Every student the placed units give a week, in 选课回信's order: found, or named as missing
     // (a student renumbered is named by that line alone). A list gained him, or 选课回信 did where
     // his class has no units and its week stands in for them.
@@ -306,7 +442,7 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
         }
     // (day, period, home class, stored, now) → students
     QMap<std::tuple<int, int, QString, QString, QString>, int> counted;
-    QVector<const Found*> differing;
+    QStringList differing;   // 学号 whose rows differ
     for (auto f = found.cbegin(); f != found.cend(); ++f) {
         const Result<const LessonGrid*> grid = gridOf(f->unit);
         if (!grid)
@@ -317,25 +453,10 @@ Result<Outcome> compare(const RowSet& studentRows, const UnitStudents& students,
             differs = true;
         });
         if (differs)
-            differing << &*f;
+            differing << f.key();
     }
-    // A student whose rows are the week another unit of his class gives now moved or swapped
-    // between units after the export: the class timetables still give what the table holds.
-    for (const Found* f : std::as_const(differing)) {
-        bool another = false;
-        for (int i = 0; i < units.size() && !another; ++i) {
-            if (i == f->unit || units[i].place.isEmpty() || units[i].homeClass != f->homeClass)
-                continue;
-            const Result<const LessonGrid*> grid = gridOf(i);
-            another = grid && sameWeek(*f, **grid, days, periods);
-        }
-        if (!another) {
-            out.timetablesAgree = false;
-            break;
-        }
-    }
-    if (!counted.isEmpty())
-        out.changed |= out.timetablesAgree ? Outcome::Lists : Outcome::Weeks;
+    const WeekChanges weeks{studentRows, students, timetables, found, gridOf, days, periods};
+    out.changed |= weeks.changesBehind(differing, reassigned, out.timetablesAgree);
     for (auto it = counted.cbegin(); it != counted.cend(); ++it) {
         const auto& [day, period, homeClass, stored, now] = it.key();
         out.differences.append({day, period, homeClass, stored, now, it.value()});

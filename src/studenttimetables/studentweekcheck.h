@@ -54,8 +54,9 @@ struct Outcome {
     // moved or swapped between units, and the class timetables still give every stored week.
     bool timetablesAgree = true;
     // What changed since the rows were written, as far as they tell: 选课回信 (a student gone,
-    // added, renamed or renumbered), the units' lists, or the week a unit gives (班级课表, or a
-    // place of the plan). The refusal says which, so the clerk mends the table that changed.
+    // added, renamed, renumbered or moved to another class), 走班单元计划 (its lists, or a unit's
+    // 上课地点), or 班级课表 (the week a unit gives). The refusal names exactly those, so the clerk
+    // mends the table that changed.
     enum Change { Replies = 1, Lists = 2, Weeks = 4 };
     int changed = 0;
 

@@ -1,6 +1,7 @@
 #include "unitplan/administrativerows.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "choicetables/unitplanstorage.h"
 #include "core/changenotifier.h"
 #include "core/helpers.h"
@@ -52,7 +53,7 @@ QVariantMap classRow(const QString& grade, const QString& section, const QVector
         if (common.contains(u'/' + PlanLayout::initials().at(k)))
             continue;
         row.insert(PlanLayout::academicCountField(k), n);
-        row.insert(PlanLayout::academicPlaceField(k), QString(grade + section));
+        row.insert(PlanLayout::academicPlaceField(k), UnitNames::homeClass(grade, section));
     }
     return row;
 }

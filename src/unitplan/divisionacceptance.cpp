@@ -2,6 +2,7 @@
 
 #include "choicetables/homeclasses.h"
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "core/helpers.h"
 #include "platform/tables.h"
 #include "unitplan/planediting.h"
@@ -39,7 +40,7 @@ QString stored(const QString& text)
 
 QString classOf(const DivisionRow& row)
 {
-    return trimmed(row.grade) + trimmed(row.section);
+    return UnitNames::homeClass(trimmed(row.grade), trimmed(row.section));
 }
 
 // The rows by 班号 in the grid's order; rows of one 班号 keep their order.
@@ -174,6 +175,7 @@ Changes build(const DivisionRows& rows, const QVector<ReplyRecord>& replies, con
         const int count = static_cast<int>(unit.students.size());
         unit.fields = unitFields(*row, Helpers::slashList(names), count, sixElectives);
         unit.className = classOf(*row);
+        unit.classCode = trimmed(row->classCode);
         unit.unitName = unit.fields.value(PlanLayout::field(PlanLayout::UnitName)).toString();
         out.units << unit;
     }
@@ -217,6 +219,58 @@ QString otherPathQuestion(const QVector<ReplyPlacement>& students)
           u"仍要接受分班吗？"_s;
 }
 
+QString gradesQuestion(const Changes& changes, const QVector<ReplyRecord>& replies)
+{
+    QHash<qint64, const ReplyRecord*> byId;
+    for (const ReplyRecord& r : replies)
+        byId.insert(r.id, &r);
+    // By 班号 in the units' order: its class, and each grade with its count and first student.
+    struct Grade {
+        QString name;
+        int students = 0;
+        QString example;
+    };
+    struct Code {
+        QString code;
+        QString className;
+        QVector<Grade> grades;
+    };
+    QVector<Code> codes;
+    for (const NewUnit& unit : changes.units) {
+        auto code = std::find_if(codes.begin(), codes.end(), [&](const Code& c) { return c.code == unit.classCode; });
+        if (code == codes.end()) {
+            codes.append({unit.classCode, unit.className, {}});
+            code = codes.end() - 1;
+        }
+        for (const qint64 id : unit.students) {
+            const ReplyRecord* r = byId.value(id);
+            const QString grade = r ? HomeClasses::gradeOf(r->rollClass) : QString();
+            if (grade.isEmpty())
+                continue;
+            auto g = std::find_if(code->grades.begin(), code->grades.end(), [&](const Grade& x) { return x.name == grade; });
+            if (g == code->grades.end()) {
+                code->grades.append({grade, 0, r->name.trimmed() + u"，班级 "_s + r->rollClass.trimmed()});
+                g = code->grades.end() - 1;
+            }
+            ++g->students;
+        }
+    }
+    QStringList lines;
+    for (const Code& c : std::as_const(codes)) {
+        if (c.grades.size() < 2)
+            continue;
+        QStringList parts;
+        for (const Grade& g : c.grades)
+            parts << g.name + u' ' + QString::number(g.students) + u" 名（如 "_s + g.example + u"）"_s;
+        lines << u"班号 "_s + c.code + u"（"_s + c.className + u"）："_s + parts.join(u"、"_s);
+    }
+    if (lines.isEmpty())
+        return {};
+    return u"以下班号录取的学生按选课回信中的班级属于不同的年级：\n"_s + lines.join(u'\n')
+        + u"\n选课回信应只含正在选课的一个年级的学生：不同年级的学生分进同一个班，其中一个年级的学生将得到另一年级的课表。"
+          u"仍要接受分班吗？（选“否”则不作任何改动，可先在选课回信中删去另一年级的学生再分班）"_s;
+}
+
 QString electivesQuestion()
 {
     return u"本系统选课制式是6选3 还是7选3，是6选3吗？"_s;
@@ -244,14 +298,14 @@ Result<Inputs> read(const Database& db)
     Result<DivisionRows> rows = DivisionRowStore::read(db);
     if (!rows)
         return Result<Inputs>::failure(rows.error());
-    Result<QVector<ReplyRecord>> replies = ReplyStorage(db).records();
+    // 导师班 read as every other step reads it: a bare 班别 stored by an earlier import, or a 班号
+    // of 选课分班, names a class of the plan as much as its full name.
+    Result<QVector<ReplyRecord>> replies = HomeClasses::records(db);
     if (!replies)
         return Result<Inputs>::failure(replies.error());
     Result<QVector<PlanUnit>> plan = UnitPlanStorage(db).units();
     if (!plan)
         return Result<Inputs>::failure(plan.error());
-    // A bare 班别 stored by an earlier import names a class of the plan as much as its full name.
-    HomeClasses(*plan).apply(replies.value());
     return Inputs{std::move(*rows), std::move(*replies), std::move(*plan)};
 }
 

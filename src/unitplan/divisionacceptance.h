@@ -31,6 +31,7 @@ struct NewUnit {
     int planned = 0;            // the row's 人数
     QString className;          // 年级 + 班别
     QString unitName;           // 单元名称
+    QString classCode;          // 班号, trimmed
 };
 struct ReplyChange {
     qint64 id = 0;
@@ -54,6 +55,13 @@ Changes build(const DivisionRows& rows, const QVector<ReplyRecord>& replies, con
 // classes 物理班 … 信息班 filled): names how many students the other path placed and an example,
 // and what the acceptance leaves of it. Empty when no student has a subject class.
 QString otherPathQuestion(const QVector<ReplyPlacement>& students);
+
+// Asked before the acceptance when the students a 班号 enrols have 班级 (in 选课回信) of two
+// grades or more: 选课回信 holds the one grade that is choosing, and a class of two grades gives
+// the students of one of them another grade's week. Names each such 班号 with its class and how
+// many students of each grade, an example of each; empty when every 班号 keeps to one grade (a
+// student without a 班级 of a grade counts for none). `replies` as given to build().
+QString gradesQuestion(const Changes& changes, const QVector<ReplyRecord>& replies);
 
 QString electivesQuestion();
 QString doneMessage();

@@ -259,7 +259,8 @@ QString mismatchQuestion(const Generated& generated, const QStringList& division
         parts << u"以下课程名在设课表内没有，用到它们的 "_s + QString::number(affected) + u" 行走班条件（如 "_s
                 + examples.join(u"、"_s) + u"）写入后不起作用："_s + missing.join(u"、"_s) + u"。设课表现有课程："_s
                 + (divisionCourses.isEmpty() ? u"（无）"_s : divisionCourses.join(u"、"_s))
-                + u"。课程名须与设课表一致（可先【更新到分工表】并在设课表内添加这些课程）。"_s;
+                + u"。走班条件用到的课程名须是设课表（开班设课分工表）中的课程名：请先【更新到分工表】，"
+                  u"在开班设课分工表内添加这些课程并输入任课教师和节数，再生成走班条件。"_s;
     if (!generated.roster.unresolved.isEmpty())
         parts << u"以下学生名单中的姓名与选课回信对不上，其走班和固二不会写入（请在走班单元计划或选课回信中改正）："_s
                 + generated.roster.unresolved.join(u"；"_s) + u'。';

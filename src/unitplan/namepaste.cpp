@@ -103,10 +103,21 @@ QStringList columnPieces(const QString& line)
 }
 
 // The pieces of a single line: split at every blank but a single space between two Latin letters.
+// A piece between marks whose parts between blanks would all be names of one character is one
+// name padded to a workbook's width ("王　霞" copied from a single cell), read as a column reads it.
 QStringList linePieces(const QString& line)
 {
-    static const QRegularExpression between(u"["_s + kSeparators + u"]|\\p{Zs}{2,}|(?! )\\p{Zs}|(?<!\\p{Latin}) | (?!\\p{Latin})"_s);
-    return line.split(between);
+    static const QRegularExpression marks(u"["_s + kSeparators + u"]"_s);
+    static const QRegularExpression blanks(u"\\p{Zs}{2,}|(?! )\\p{Zs}|(?<!\\p{Latin}) | (?!\\p{Latin})"_s);
+    QStringList out;
+    for (const QString& between : line.split(marks)) {
+        const QStringList parts = between.split(blanks, Qt::SkipEmptyParts);
+        const bool padded = parts.size() > 1 && std::all_of(parts.cbegin(), parts.cend(), [](const QString& part) {
+            return NameRules::taken(part).toUcs4().size() == 1;
+        });
+        out << (padded ? columnPieces(between) : between.split(blanks));
+    }
+    return out;
 }
 
 QStringList pieces(const QString& text)
@@ -136,7 +147,7 @@ QString classRefusal(const PlanUnit& unit, const NamePaste::Plan& plan)
         return u"这一行还没有完整的年级和班别（"_s + gradeText + u"，"_s + sectionText
             + u"）。名单要与选课回信中本班的学生核对：请先在这一行填好本班的年级（如 高二）和班别（如 1）。"_s;
     }
-    const QString homeClass = grade + section;
+    const QString homeClass = UnitNames::homeClass(grade, section);
     const bool known = plan.divisionClasses.contains(homeClass)
         || std::any_of(plan.replies.cbegin(), plan.replies.cend(),
                        [&](const ReplyRecord& r) { return r.homeClass.trimmed() == homeClass; });
@@ -293,7 +304,7 @@ Result<Plan> readPlan(const Database& db)
     const int section = division->fieldIndex(u"班别"_s);
     if (grade >= 0 && section >= 0)
         for (const QVariantList& row : division->rows)
-            plan.divisionClasses << Helpers::valueText(row.value(grade)).trimmed() + Helpers::valueText(row.value(section)).trimmed();
+            plan.divisionClasses << UnitNames::homeClass(Helpers::valueText(row.value(grade)), Helpers::valueText(row.value(section)));
     return plan;
 }
 

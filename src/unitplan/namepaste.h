@@ -22,7 +22,9 @@ QString wrongColumnMessage();
 // Excel's quotes around a copied cell are taken off first. A column (two lines or more that hold
 // something) is one name a line, the blanks inside a line folded away (a workbook pads 王　霞 to
 // the width of three characters), one kept between two Latin letters ("Anna  Li" is Anna Li). A
-// single line splits at every blank, except a single space between two Latin letters. Both split
+// single line splits at every blank, except a single space between two Latin letters, and except
+// where every piece between blanks would be a name of one character: that is one padded name, as a
+// column reads it ("王　霞" copied from one cell is 王霞). Both split
 // at "/", a tab, and "、", "，", "；", "," or ";", which no name holds. Empty pieces name no one.
 QStringList names(const QString& text);
 // The stored list of those names: "/" and every name followed by "/".

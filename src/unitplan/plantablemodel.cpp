@@ -97,7 +97,7 @@ bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (index.isValid() && role == Qt::EditRole && fields().value(index.column()) == list) {
         const Result<NamePaste::Taken> taken = NamePaste::cellList(m_db, value.toString(), rowId(index.row()));
         if (!taken) {
-            emit writeFailed(PlanKinds::atCell(index.row() + 1, list, taken.error()));
+            emit writeFailed(PlanKinds::atCell(shownRowNumber(index.row()), list, taken.error()));
             return false;
         }
         // An emptied list leaves 学生数 as planned: the division's count stands until names are given.

@@ -1,6 +1,7 @@
 #include "unitplan/unitplanprint.h"
 
 #include "choicetables/planlayout.h"
+#include "choicetables/unitnames.h"
 #include "core/helpers.h"
 #include "core/rowtablemodel.h"
 
@@ -83,7 +84,7 @@ QVector<std::pair<QString, QString>> detailLines(const QStringList& fields, cons
 {
     const auto text = [&](int position) { return Helpers::valueText(unit.value(position)); };
     QVector<std::pair<QString, QString>> lines;
-    lines.append({u"导师班   :"_s, text(PlanLayout::Grade).trimmed() + text(PlanLayout::Section).trimmed()});
+    lines.append({u"导师班   :"_s, UnitNames::homeClass(text(PlanLayout::Grade), text(PlanLayout::Section))});
     for (int p = PlanLayout::Moving; p <= PlanLayout::Periods; ++p) {
         const QString name = fields.value(p);
         const int pad = 2 * std::max<int>(0, 4 - int(name.size()));

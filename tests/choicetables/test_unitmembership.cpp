@@ -1,5 +1,7 @@
 #include "choicetables/unitmembership.h"
 
+#include "choicetables/homeclasses.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -169,4 +171,35 @@ TEST(UnitMembership, ListedNamesAreEveryPieceInTheFormADoorStores)
 {
     EXPECT_EQ(UnitMembership::listedNames(u"甲/ 乙 //\uF9F4强\u3000/"_s), (QStringList{u"甲"_s, u"乙"_s, u"林强"_s}));
     EXPECT_EQ(UnitMembership::listedNames(u"/"_s), QStringList());
+}
+
+// A newcomer whose 导师班 is a bare 班别 that two grades of the plan have, and whose 班级 gives no
+// grade, belongs to no class: he is named by his 学号 and name with what to fill, not taken for a
+// class of his own. A 班级 of a grade is read as every step reads it: his class, which then names him.
+TEST(UnitMembership, ANewcomerOfABareSectionIsNamedWithTheClassToFill)
+{
+    QVector<PlanUnit> plan(2);
+    plan[0].grade = u"高一"_s, plan[0].section = u"1"_s, plan[0].name = u"物走1"_s, plan[0].list = u"/甲/"_s;
+    plan[1].grade = u"高二"_s, plan[1].section = u"1"_s, plan[1].name = u"化走1"_s, plan[1].list = u"/乙/"_s;
+    const struct {
+        QString rollClass;
+        QString line;
+    } cases[] = {
+        {QString(), u"新生（学号 301）：选课回信中该生的导师班“1”只是班别，班级为空，不知是哪个年级的班（高一1、高二1 都有单元）。"
+                    u"请在选课回信中填写该生的班级（年级加班别，如 高一1）"_s},
+        {u"3"_s, u"新生（学号 301）：选课回信中该生的导师班“1”只是班别，班级“3”也不是年级加班别，不知是哪个年级的班"
+                 u"（高一1、高二1 都有单元）。请在选课回信中填写该生的班级（年级加班别，如 高一1）"_s},
+        {u"高二3"_s, u"新生（高二1）：本班走班单元的学生名单都没有列出该生"_s},
+    };
+    for (const auto& c : cases) {
+        QVector<ReplyRecord> replies{{u"101"_s, u"甲"_s, u"高一1"_s, {}}, {u"201"_s, u"乙"_s, u"高二1"_s, {}},
+                                     {u"301"_s, u"新生"_s, u"1"_s, {}}};
+        for (int i = 0; i < replies.size(); ++i)
+            replies[i].id = i + 1;
+        replies[2].rollClass = c.rollClass;
+        HomeClasses(plan).apply(replies);
+        const UnitMembership m(UnitMembership::listings(plan), replies);
+        EXPECT_EQ(m.lines(), QStringList{c.line}) << c.rollClass.toStdString();
+        EXPECT_TRUE(m.isNamed(u"301"_s));
+    }
 }

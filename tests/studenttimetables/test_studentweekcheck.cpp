@@ -79,7 +79,7 @@ TEST(StudentWeekCheck, ListsEverySlotThatDiffersEitherWay)
                            u"丁（高一2，学号 204）：选课回信中已没有该学生"_s,
                            u"戊（高一3，学号 305）：走班单元计划内有该学生，学生课表却没有其课表"_s}));
     EXPECT_EQ(out->refusal(u"考勤表未导出"_s),
-              u"学生课表导出后，选课回信、班级课表或走班单元计划又有改动：学生课表中有 3 节课与目前的班级课表不符，又有 1 名学生已不在"
+              u"学生课表导出后，选课回信、走班单元计划、班级课表又有改动：学生课表中有 3 节课与目前的班级课表不符，又有 1 名学生已不在"
               u"选课回信内，又缺少 1 名走班单元计划内的学生（见下表），考勤表未导出。请调整好班级课表后重新导出固二走一课表："_s);
 
     // The same students with the week as it stands now, 戊's unit gone: nothing to say.
@@ -172,21 +172,21 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
         QString changed;   // what the refusal says changed since the export
     } cases[] = {
         {"lesson removed", [](ChangedWeek& w) { w.classes[1].courses[0].clear(); },
-         {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s}, mendTimetables, u"班级课表或走班单元计划"_s},
+         {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s}, mendTimetables, u"班级课表"_s},
         {"lesson added", [](ChangedWeek& w) { w.classes[1].courses[1] = u"体育"_s; },
-         {u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s}, mendTimetables, u"班级课表或走班单元计划"_s},
+         {u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s}, mendTimetables, u"班级课表"_s},
         {"lesson renamed", [](ChangedWeek& w) { w.classes[0].courses[0] = u"语课"_s; },
-         {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“语课”"_s}, mendTimetables, u"班级课表或走班单元计划"_s},
+         {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“语课”"_s}, mendTimetables, u"班级课表"_s},
         {"lessons swapped", [](ChangedWeek& w) { std::swap(w.classes[0].courses[0], w.classes[1].courses[0]); },
          {u"周一第1节 高一2 3人：学生课表为“语文”，按目前的班级课表应为“数学”"_s,
           u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“语文”"_s},
-         mendTimetables, u"班级课表或走班单元计划"_s},
+         mendTimetables, u"班级课表"_s},
         {"lesson moved into a free slot", [](ChangedWeek& w) { std::swap(w.classes[1].courses[0], w.classes[1].courses[1]); },
          {u"周一第2节 高一2 3人：学生课表为“数学”，按目前的班级课表应为“无课”"_s,
           u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“数学”"_s},
-         mendTimetables, u"班级课表或走班单元计划"_s},
+         mendTimetables, u"班级课表"_s},
         {"unit's place changed", [](ChangedWeek& w) { w.awayPlace = u"高一6"_s; },
-         {u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“物走.高一6”"_s}, mendTimetables, u"班级课表或走班单元计划"_s},
+         {u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“物走.高一6”"_s}, exportAgain, u"走班单元计划"_s},
         {"student added to a unit",
          [](ChangedWeek& w) {
              w.units[0] = u"/甲/乙/丁/"_s;
@@ -225,7 +225,24 @@ TEST(StudentWeekCheck, EveryChangeAfterTheExportIsNamed)
          },
          {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s,
           u"周二第2节 高一2 3人：学生课表为“无课”，按目前的班级课表应为“体育”"_s},
-         mendTimetables, u"班级课表或走班单元计划"_s},
+         mendTimetables, u"走班单元计划、班级课表"_s},
+        {"two students' 学号 swapped in 选课回信",
+         [](ChangedWeek& w) { std::swap(w.replies[0].number, w.replies[2].number); },
+         {u"周二第1节 高一2 1人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s,
+          u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“化走”"_s,
+          u"学号 201：学生课表中为 甲（高一2），选课回信中现为 丙（高一2）"_s,
+          u"学号 203：学生课表中为 丙（高一2），选课回信中现为 甲（高一2）"_s},
+         exportAgain, u"选课回信"_s},
+        {"学号 swapped and a student moved between units",
+         [](ChangedWeek& w) {
+             std::swap(w.replies[0].number, w.replies[2].number);
+             w.units[0] = u"/甲/"_s, w.units[1] = u"/丙/乙/"_s;
+         },
+         {u"周二第1节 高一2 2人：学生课表为“化走”，按目前的班级课表应为“物走.高一5”"_s,
+          u"周二第1节 高一2 1人：学生课表为“物走.高一5”，按目前的班级课表应为“化走”"_s,
+          u"学号 201：学生课表中为 甲（高一2），选课回信中现为 丙（高一2）"_s,
+          u"学号 203：学生课表中为 丙（高一2），选课回信中现为 甲（高一2）"_s},
+         exportAgain, u"选课回信、走班单元计划"_s},
         {"student listed by both units", [](ChangedWeek& w) { w.units[1] = u"/丙/乙/"_s; },
          {u"乙（高一2）：化走1、物走1"_s + twice}, mendPlan, u"走班单元计划"_s},
         {"student listed twice by one unit", [](ChangedWeek& w) { w.units[1] = u"/丙/丙/"_s; },
@@ -260,6 +277,6 @@ TEST(StudentWeekCheck, AFileCopyIsCalledTheCopyOfAnEarlierWeek)
               (QStringList{u"周一第1节 高一2 3人：文件中为“语文”，按目前的班级课表应为“语课”"_s,
                            u"丁（高一2，学号 204）：走班单元计划内有该学生，文件中却没有其课表"_s}));
     EXPECT_EQ(out->refusal(u"没有打印"_s, StudentWeekCheck::Source::MicroFile),
-              u"微型课表文件是较早一周的副本：文件保存后，学生课表、班级课表或走班单元计划又有改动，文件中的学生课表有 1 节课"
+              u"微型课表文件是较早一周的副本：文件保存后，学生课表、走班单元计划、班级课表又有改动，文件中的学生课表有 1 节课"
               u"与目前的班级课表不符，又缺少 1 名走班单元计划内的学生（见下表），没有打印。请重新导出固二走一课表后再保存微型课表文件："_s);
 }

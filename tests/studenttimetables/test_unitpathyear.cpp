@@ -1,5 +1,5 @@
 // The fixed-two-move-one path end to end, through the logic each window calls, on a year of
-// 600 students in 12 classes: division, rooms, conditions, hand-over, courses, then either the
+// 600 students in 12 classes: division, rooms, hand-over, courses, conditions, then either the
 // sync groups placed with 统一课 and the whole-school fill, the student timetables and the roll
 // calls, or the class-mode passes alone and the checks that name what they leave unmet. The
 // weeks are checked with the test's own reading of the class timetables.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The fixed-two-move-one year of 600 students in 12 classes, through the logic each window calls:
-// replies, division, rooms, conditions, hand-over and the courses each class needs, then who each
+// replies, division, rooms, hand-over, the courses each class needs and the conditions, then who each
 // student is and what he must attend as the test reads it itself; placeWeek() places the sync
 // groups with 统一课 and fills the rest.
 
@@ -187,9 +187,9 @@ struct ClassWeeks {
 
 using namespace UnitPathYearFixture;
 
-// The year up to its timetables: replies, division, rooms, conditions, hand-over, and the courses
-// each class needs by the plan with periods and a teacher of its own each; then who each student
-// is and what he must attend, as the test reads them itself.
+// The year up to its timetables: replies, division, rooms, hand-over, the courses each class
+// needs by the plan with periods and a teacher of its own each, and the conditions; then who each
+// student is and what he must attend, as the test reads them itself.
 class UnitPathYear : public ::testing::Test {
 protected:
     UnitPathYear()
@@ -293,11 +293,8 @@ inline void UnitPathYear::SetUp()
         ASSERT_TRUE(PlanCells::write(t.db, &t.notifier, RoomAcceptance::academicChanges(listing, *records).changes, nullptr).ok());
     }
 
-    // Conditions, then the hand-over; both may only ask (6 subjects; the courses come next).
-    YesToAll generation;
-    const Result<QString> generated = ExclusionGeneration::run(t.db, &t.notifier, generation, nullptr);
-    ASSERT_TRUE(generated.ok()) << generated.error().toStdString() << generation.told.join(u'\n').toStdString();
-    EXPECT_TRUE(generation.told.isEmpty()) << generation.told.join(u'\n').toStdString();
+    // In the order the README gives and the program advises: the hand-over, the courses it names
+    // in 分工表, then the conditions, which then find every course they use.
     YesToAll handOver;
     const Result<DivisionHandOver::Outcome> handed = DivisionHandOver::run(t.db, &t.notifier, handOver, nullptr);
     ASSERT_TRUE(handed.ok()) << handed.error().toStdString();
@@ -349,6 +346,12 @@ inline void UnitPathYear::SetUp()
             ASSERT_TRUE(division.setCourseOfClass(cls, course, QString(u"T"_s + QString::number(++teacher)),
                                                   coursesOf.value(cls).value(course)).ok());
     }
+    YesToAll generation;
+    const Result<QString> generated = ExclusionGeneration::run(t.db, &t.notifier, generation, nullptr);
+    ASSERT_TRUE(generated.ok()) << generated.error().toStdString() << generation.told.join(u'\n').toStdString();
+    EXPECT_TRUE(generation.told.isEmpty()) << generation.told.join(u'\n').toStdString();
+    for (const QString& question : std::as_const(generation.asked))
+        EXPECT_FALSE(question.contains(u"写入后不起作用"_s)) << question.toStdString();
     reloader->loadAll();
     readStudents();
 }

@@ -213,3 +213,57 @@ TEST(DivisionAcceptance, ClassNumbersInTheGridsOrder)
     EXPECT_EQ(f.t.column(u"SELECT 单元名称 || 学生名单 FROM 分层计划 ORDER BY rowid"_s),
               (QStringList{u"无9/甲1/甲2/"_s, u"无10/甲3/"_s}));
 }
+
+// The grades of a 班号 are the grades of its students' 班级 in 选课回信: a 班号 of one grade, or
+// whose other students have no 班级 of a grade, asks nothing; each 班号 of two grades is named
+// with its class, the count of each grade and an example.
+TEST(DivisionAcceptance, AClassNumberOfStudentsOfTwoGradesIsNamed)
+{
+    const struct {
+        const char* what;
+        QStringList rollClasses;   // of 甲1, 甲2, 甲3 (班号 1) and 乙1, 乙2 (班号 2)
+        QString asked;
+    } cases[] = {
+        {"one grade", {u"高二1"_s, u"高二2"_s, u"高二1"_s, u"高二3"_s, u"高二3"_s}, QString()},
+        {"no grade", {u"高二1"_s, QString(), u"3"_s, u"高二3"_s, QString()}, QString()},
+        {"two grades in one 班号", {u"高二1"_s, u"高一2"_s, u"高二1"_s, u"高二3"_s, u"高二3"_s},
+         u"班号 1（高二1）：高二 2 名（如 甲1，班级 高二1）、高一 1 名（如 甲2，班级 高一2）"_s},
+        {"two grades in each", {u"高一1"_s, u"高二2"_s, u"高二1"_s, u"高二3"_s, u"高三3"_s},
+         u"班号 1（高二1）：高一 1 名（如 甲1，班级 高一1）、高二 2 名（如 甲2，班级 高二2）\n"
+         u"班号 2（高二2）：高二 1 名（如 乙1，班级 高二3）、高三 1 名（如 乙2，班级 高三3）"_s},
+    };
+    for (const auto& c : cases) {
+        ClassDivisionFixture f;
+        f.addStudents(u"甲"_s, 3, u"/物理/化学/生物/"_s);
+        f.addStudents(u"乙"_s, 2, u"/物理/化学/地理/"_s);
+        for (int i = 0; i < c.rollClasses.size(); ++i)
+            f.t.exec(u"UPDATE 选课回信 SET 班级 = ? WHERE rowid = ?"_s,
+                     {c.rollClasses[i].isNull() ? QVariant() : QVariant(c.rollClasses[i]), i + 1});
+        f.addRow(u"/物理/化学/生物/"_s, 3, u"1"_s, u"无"_s, u"高二"_s, u"1"_s);
+        f.addRow(u"/物理/化学/地理/"_s, 2, u"2"_s, u"无"_s, u"高二"_s, u"2"_s);
+        const Result<DivisionAcceptance::Inputs> in = DivisionAcceptance::read(f.t.db);
+        ASSERT_TRUE(in.ok()) << in.error().toStdString();
+        const QString asked =
+            DivisionAcceptance::gradesQuestion(DivisionAcceptance::build(in->rows, in->replies, in->plan, true), in->replies);
+        if (c.asked.isEmpty()) {
+            EXPECT_EQ(asked, QString()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(asked.section(u'\n', 1, int(c.asked.count(u'\n')) + 1), c.asked) << c.what;
+        EXPECT_TRUE(asked.endsWith(u"仍要接受分班吗？（选“否”则不作任何改动，可先在选课回信中删去另一年级的学生再分班）"_s)) << c.what;
+    }
+}
+
+// A 导师班 the choose-three planning wrote (a 班号 of 选课分班) is read as its class, as every other
+// step reads it: a student of a class of the plan is not enrolled again.
+TEST(DivisionAcceptance, AHomeClassWrittenAsAChooseThreeNumberIsItsClass)
+{
+    ClassDivisionFixture f;
+    f.t.exec(u"INSERT INTO 分层计划 (年级, 班别, 单元名称, 学生数, 学生名单) VALUES ('高二', '1', '无1', 1, '/甲/')"_s);
+    f.t.exec(u"INSERT INTO 选课分班 (班号, 年级, 班别) VALUES ('5', '高二', '1')"_s);
+    f.addStudent(u"甲"_s, u"/物理/化学/生物/"_s, u"5"_s, u"Y"_s);
+    f.addStudent(u"丙"_s, u"/物理/化学/生物/"_s);
+    f.addRow(u"/物理/化学/生物/"_s, 2, u"1"_s, u"无"_s, u"高二"_s, u"2"_s);
+    ASSERT_TRUE(accept(f).ok());
+    EXPECT_EQ(f.students(), (QStringList{u"甲 /物理/化学/生物/ 5 Y -"_s, u"丙 /物理/化学/生物/ 高二2 Y "_s}));
+}

@@ -28,7 +28,8 @@ NamePaste::Plan plan()
 
 // Copied or typed text as the stored list, each name as a door stores it. A column is a name a
 // line, its padding blanks folded; a single line splits at blanks (a single space between Latin
-// letters is a name's own); "/", tabs and the marks typed between names split both; Excel's
+// letters is a name's own) unless every piece between them is one character, one padded name;
+// "/", tabs and the marks typed between names split both; Excel's
 // quotes around a copied cell are taken off.
 TEST(NamePaste, ATextBecomesTheNamesTheClerkWrote)
 {
@@ -40,7 +41,12 @@ TEST(NamePaste, ATextBecomesTheNamesTheClerkWrote)
         {u"张三\u3000\r\n \r\n\r\n\uF9F4强\t\n"_s, u"/张三/林强/"_s},
         {u"王　霞\n李 四\nAnna  Li\nAnna\u3000Li"_s, u"/王霞/李四/Anna Li/Anna Li/"_s},
         {u"张三 李四\u3000\u3000林强"_s, u"/张三/李四/林强/"_s},
-        {u"王　霞"_s, u"/王/霞/"_s},
+        {u"王　霞"_s, u"/王霞/"_s},
+        {u"王　霞\r\n"_s, u"/王霞/"_s},
+        {u"\"王　霞\"\r\n"_s, u"/王霞/"_s},
+        {u"王 霞、张三 李四"_s, u"/王霞/张三/李四/"_s},
+        {u"王 霞 李四"_s, u"/王/霞/李四/"_s},
+        {u"A  B"_s, u"/A B/"_s},
         {u"/张三/李四\t/林强/"_s, u"/张三/李四/林强/"_s},
         {u"张三、李四，林强；赵六,王五;Anna Li"_s, u"/张三/李四/林强/赵六/王五/Anna Li/"_s},
         {u"张三\t李四\r\n林强\t赵六\r\n"_s, u"/张三/李四/林强/赵六/"_s},
@@ -75,4 +81,19 @@ TEST(NamePaste, RefusesAnEmptyClipboardFirstThenAnotherColumnThenAGoneRow)
     const Result<NamePaste::Taken> gone = NamePaste::paste(u"张三\r\n"_s, true, 8, plan());
     ASSERT_FALSE(gone.ok());
     EXPECT_EQ(gone.error(), u"该行已被其他操作改动或删除（分层计划），没有写入任何内容，请核对后重新操作。"_s);
+}
+
+// One cell copied from a workbook holds one name padded to the column's width, with the line end
+// the copy adds: the 学生名单 cell takes it as the student it names, as it would inside a column.
+TEST(NamePaste, ASinglePaddedCellIsTheOneStudentItNames)
+{
+    NamePaste::Plan padded = plan();
+    padded.replies.append({u"6"_s, u"王霞"_s, u"高二1"_s, {}});
+    padded.replies.last().id = 6;
+    for (const QString& cell : {u"王　霞\r\n"_s, u"王  霞"_s, u"\"王　霞\"\r\n"_s}) {
+        const Result<NamePaste::Taken> taken = NamePaste::cellList(cell, 7, padded);
+        ASSERT_TRUE(taken.ok()) << cell.toStdString() << ' ' << taken.error().toStdString();
+        EXPECT_EQ(taken->list, u"/王霞/"_s);
+        EXPECT_EQ(taken->count, 1);
+    }
 }

@@ -53,3 +53,39 @@ TEST(PlanRowNumbers, AMessageNamesAnUnnamedUnitByTheNumberOfItsRowHeader)
             << s.when << ' ' << shown.join(u'|').toStdString();
     }
 }
+
+// A cell refused on the grid sorted otherwise than stored names its row once, by the number its
+// row header shows, both where the message starts and where a finding names the unit.
+TEST(PlanRowNumbers, ARefusedCellOfASortedGridNamesItsRowByItsHeaderAlone)
+{
+    UnitPlanFixture f;
+    f.t.exec(u"INSERT INTO 选课回信 (学号, 姓名, 导师班) VALUES ('1', '张三', '高二2')"_s);
+    f.addUnit({{u"年级"_s, u"高二"_s}, {u"班别"_s, u"2"_s}, {u"走一"_s, u"物走"_s}});
+    f.addMovingUnit(u"高一"_s, u"1"_s, u"化走"_s, 9);
+    f.addMovingUnit(u"高一"_s, u"3"_s, u"生走"_s, 9);
+    PlanTableModel model(f.t.db, &f.t.notifier);
+    // By 走一 (化, 生, 物) the first row stored stands last.
+    ASSERT_TRUE(model.sortBy(u"走一"_s).ok());
+    ASSERT_EQ(model.text(2, u"班别"_s), u"2"_s);
+    ASSERT_EQ(model.headerData(2, Qt::Vertical).toInt(), 1);
+    const struct {
+        const char* field;
+        QString text;
+        QString said;
+    } cases[] = {
+        {"学生名单", u"张三/张三"_s, u"张三（高二2 第 1 行）：在这份名单中列了 2 次"_s},
+        {"学生数", u"十二"_s, u"学生数 须填写整数。"_s},
+    };
+    for (const auto& c : cases) {
+        QStringList said;
+        const QMetaObject::Connection heard =
+            QObject::connect(&model, &RowTableModel::writeFailed, [&](const QString& m) { said << m; });
+        const int column = static_cast<int>(model.fields().indexOf(QString::fromUtf8(c.field)));
+        EXPECT_FALSE(model.setData(model.index(2, column), c.text, Qt::EditRole)) << c.field;
+        QObject::disconnect(heard);
+        ASSERT_EQ(said.size(), 1) << c.field;
+        EXPECT_TRUE(said[0].startsWith(u"第 1 行“"_s)) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(c.said)) << said[0].toStdString();
+        EXPECT_FALSE(said[0].contains(u"第 3 行"_s)) << said[0].toStdString();
+    }
+}

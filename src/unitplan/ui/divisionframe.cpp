@@ -317,6 +317,9 @@ void DivisionFrame::accept()
         m_order->sortByField(u"班号"_s);
         const bool six = ctx.dialogs.askYesNo(DivisionAcceptance::electivesQuestion());
         const DivisionAcceptance::Changes changes = DivisionAcceptance::build(in->rows, in->replies, in->plan, six);
+        if (const QString question = DivisionAcceptance::gradesQuestion(changes, in->replies);
+            !question.isEmpty() && !ctx.dialogs.askYesNo(question))
+            return;
         if (const Status s = DivisionAcceptance::apply(ctx.db, &ctx.notifier, this, changes); !s) {
             ctx.dialogs.message(s.error());
             return;

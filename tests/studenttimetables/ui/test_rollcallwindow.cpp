@@ -345,7 +345,7 @@ TEST(RollCallWindow, AWeekTheStudentsCannotFollowIsListedBeforeExporting)
 // each listing every slot that differs, whichever way; nothing is printed, written or opened.
 TEST(RollCallWindow, NoRollOrSheetIsMadeFromAStudentTimetableTheWeekNoLongerMatches)
 {
-    const QString kStale = u"学生课表导出后，班级课表或走班单元计划又有改动：学生课表中有 %1 节课与目前的班级课表不符（见下表），"
+    const QString kStale = u"学生课表导出后，班级课表又有改动：学生课表中有 %1 节课与目前的班级课表不符（见下表），"
                            u"%2。请调整好班级课表后重新导出固二走一课表："_s;
     const struct {
         const char* change;

@@ -157,6 +157,40 @@ TEST(DivisionFrame, AcceptingOverAChooseThreeYearAsksFirst)
     EXPECT_EQ(w.f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"1"_s});
 }
 
+// 选课回信 holds the one grade that is choosing: a 班号 whose students' 班级 are of two grades is
+// named before anything is written, and No leaves the plan and the replies as they were.
+TEST(DivisionFrame, AcceptingAClassOfTwoGradesAsksFirst)
+{
+    FrameFixture w;
+    w.f.addStudents(u"甲"_s, 49, u"/物理/生物/化学/"_s);
+    w.f.t.exec(u"UPDATE 选课回信 SET 班级 = CASE WHEN rowid IN (2, 3, 4) THEN '高一3' ELSE '高二1' END"_s);
+    w.open();
+    w.window->show();
+    w.press(u"Command5"_s);
+    w.dialogs.answerInput(u"2/8"_s);
+    w.press(u"CmdFAN"_s);
+    w.f.t.exec(u"UPDATE 走班过程 SET 年级 = '高二', 班别 = '1'"_s);
+    w.dialogs.clear();
+    w.dialogs.answerYes();
+    w.dialogs.answerNo();
+    w.press(u"Command8"_s);
+    EXPECT_EQ(w.dialogs.texts(),
+              (QStringList{u"本系统选课制式是6选3 还是7选3，是6选3吗？"_s,
+                           u"以下班号录取的学生按选课回信中的班级属于不同的年级：\n"
+                           u"班号 1（高二1）：高二 46 名（如 甲1，班级 高二1）、高一 3 名（如 甲2，班级 高一3）\n"
+                           u"选课回信应只含正在选课的一个年级的学生：不同年级的学生分进同一个班，其中一个年级的学生将得到另一年级的课表。"
+                           u"仍要接受分班吗？（选“否”则不作任何改动，可先在选课回信中删去另一年级的学生再分班）"_s}));
+    EXPECT_EQ(w.f.t.column(u"SELECT COUNT(*) FROM 分层计划"_s), QStringList{u"0"_s});
+    EXPECT_EQ(w.f.t.column(u"SELECT COUNT(*) FROM 选课回信 WHERE 导师班 IS NOT NULL"_s), QStringList{u"0"_s});
+    EXPECT_TRUE(w.dialogs.allAnswersUsed());
+
+    w.dialogs.clear();
+    w.dialogs.answerYes();
+    w.dialogs.answerYes();
+    w.press(u"Command8"_s);
+    EXPECT_EQ(w.f.t.column(u"SELECT 单元名称 || 学生数 FROM 分层计划"_s), QStringList{u"无149"_s});
+}
+
 TEST(DivisionFrame, SecondStartStatisticsAndClear)
 {
     FrameFixture w;
