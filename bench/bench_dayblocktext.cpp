@@ -211,6 +211,28 @@ void BM_FirstStudentWriteOfAFreeColumn(benchmark::State& state)
 }
 BENCHMARK(BM_FirstStudentWriteOfAFreeColumn)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The first write to a table of a row per student setting a column a rule reads (a reply's 姓名,
+// argument 0) or its key (学号, argument 1): both read the names of the students' tables; only
+// the key's write counts every 学号 of the table. Opening is not timed.
+void BM_FirstStudentWriteOfANamedColumn(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString plan = studentPlan(int(state.range(0)));
+    const QString sql = state.range(1) != 0 ? u"UPDATE 选课回信 SET 学号 = ? WHERE rowid = 1"_s : u"UPDATE 选课回信 SET 姓名 = ? WHERE rowid = 1"_s;
+    const QString value = state.range(1) != 0 ? u"20269999999"_s : u"王芳"_s;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = std::make_unique<OpenedPlan>(copyOf(plan, dir.path() + u"/run"_s + QString::number(run++) + u'/'));
+        state.ResumeTiming();
+        must(execute(opened->db.connection(), sql, {value}));
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstStudentWriteOfANamedColumn)->Args({60000, 0})->Args({60000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The copy every clear makes of a plan of `students` students before it empties anything: the
 // fold, the copy read back and synced, and the copy opened on its own and counted table by table.
 void BM_ClearsCopyOfStudents(benchmark::State& state)

@@ -95,7 +95,7 @@ Status Database::openWith(const QString& path, bool readOnly)
     m_fileState->opened(path);
     // What another tool made is found before anything is written: the clerk is asked first
     // (ForeignTables::takeOut, settle()), and until then the file stays as it was.
-    const Result<ForeignTables::Found> foreign = ForeignTables::find(connection());
+    const Result<ForeignTables::Found> foreign = ForeignTables::findAtOpening(connection());
     if (!foreign) {
         close();
         return Status::failure(openFailure(path, foreign.error()));
@@ -145,6 +145,7 @@ bool Database::useJournal(bool switching)
 void Database::close()
 {
     m_leftAsFound = m_journalled = false;
+    ForeignTables::forgetOpening(m_connectionName);
     if (QSqlDatabase::contains(m_connectionName))
         ConnectionState::settleBatch(connection());
     m_guard.release();

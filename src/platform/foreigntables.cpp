@@ -139,13 +139,8 @@ Result<QString> whyNotRebuilt(sqlite3* handle, const TableDef& def, const QVecto
 
 // The tables of the plan the opening's upgrade makes again: those the steps after the file's
 // version rebuild, and 设课表 laid out otherwise than its readers count on.
-Result<QStringList> rebuiltByUpgrade(sqlite3* handle, const QSet<QString>& tables, QString* division)
+Result<QStringList> rebuiltByUpgrade(sqlite3* handle, int version, const QSet<QString>& tables, QString* division)
 {
-    int version = 0;
-    Status read = KindGuard::query(handle, u"SELECT user_version FROM pragma_user_version"_s, {},
-                                   [&](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); });
-    if (!read)
-        return Result<QStringList>::failure(read.error());
     QStringList out;
     for (const QString& table : Schema::rebuiltAfter(version))
         if (tables.contains(table))
@@ -213,29 +208,68 @@ Result<Found> find(const QSqlDatabase& db)
     sqlite3* handle = ConnectionState::handleOf(db);
     if (!handle)
         return Result<Found>::failure(u"数据库未打开。"_s);
-    QSet<QString> program;
-    for (const TableDef& def : Schema::tables())
-        program.insert(def.name);
-    Found out;
-    QSet<QString> tables;   // the plan's tables that are tables
-    Status read = KindGuard::query(handle, u"SELECT name, type, wr FROM pragma_table_list WHERE schema = 'main' ORDER BY name"_s, {},
-                                   [&](sqlite3_stmt* row) {
-                                       const QString table = KindGuard::textOf(row, 0);
-                                       if (!program.contains(table))
-                                           return;
-                                       const std::string_view type = KindGuard::bytesOf(row, 1);
-                                       if (type != "table") {
-                                           out.lines << u"表“"_s + table + u"”被别的工具换成了"_s
-                                                   + (type == "view" ? u"视图"_s : u"虚拟表"_s) + u"，本程序不能把它改回表。"_s;
-                                           out.canTakeOut = false;
-                                           return;
-                                       }
-                                       tables.insert(table);
-                                       if (sqlite3_column_int(row, 2) != 0)
-                                           out.withoutRowid << table;
+    static const QSet<QString> program = [] {
+        QSet<QString> names;
+        for (const TableDef& def : Schema::tables())
+            names.insert(def.name);
+        return names;
+    }();
+    static const QSet<QString> ownIndexes = [] {
+        const QStringList names = Schema::indexNames();
+        return QSet<QString>(names.cbegin(), names.cend());
+    }();
+    // The file's schema read once, in one statement with its version: a table of the plan as the
+    // program makes it (its text a plain CREATE TABLE without WITHOUT) is asked nothing more, so
+    // an open costs one read whatever the number of tables.
+    struct Entry {
+        QString type;
+        QString name;
+        QString table;
+        QString sql;
+    };
+    QVector<Entry> entries;
+    int version = 0;
+    Status read = KindGuard::query(handle,
+                                   u"SELECT NULL, NULL, NULL, user_version FROM pragma_user_version UNION ALL "
+                                   u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY 3, 2"_s,
+                                   {}, [&](sqlite3_stmt* row) {
+                                       if (sqlite3_column_type(row, 0) == SQLITE_NULL)
+                                           version = sqlite3_column_int(row, 3);
+                                       else
+                                           entries.push_back({KindGuard::textOf(row, 0), KindGuard::textOf(row, 1),
+                                                              KindGuard::textOf(row, 2), KindGuard::textOf(row, 3)});
                                    });
     if (!read)
         return Result<Found>::failure(read.error());
+    Found out;
+    QSet<QString> tables;   // the plan's tables that are tables
+    for (const Entry& e : std::as_const(entries)) {
+        if (!program.contains(e.name) || (e.type != u"table"_s && e.type != u"view"_s))
+            continue;
+        QString type = e.type;
+        bool withoutRowid = false;
+        // Only a text of another form is asked of SQLite: a virtual table, or one whose text
+        // names WITHOUT anywhere (a table without rowids among them).
+        if (type == u"table"_s
+            && (!e.sql.startsWith(u"CREATE TABLE"_s, Qt::CaseInsensitive) || e.sql.contains(u"WITHOUT"_s, Qt::CaseInsensitive))) {
+            read = KindGuard::query(handle, u"SELECT type, wr FROM pragma_table_list WHERE schema = 'main' AND name = ?"_s, {e.name},
+                                    [&](sqlite3_stmt* row) {
+                                        type = KindGuard::textOf(row, 0);
+                                        withoutRowid = sqlite3_column_int(row, 1) != 0;
+                                    });
+            if (!read)
+                return Result<Found>::failure(read.error());
+        }
+        if (type != u"table"_s) {
+            out.lines << u"表“"_s + e.name + u"”被别的工具换成了"_s + (type == u"view"_s ? u"视图"_s : u"虚拟表"_s)
+                    + u"，本程序不能把它改回表。"_s;
+            out.canTakeOut = false;
+            continue;
+        }
+        tables.insert(e.name);
+        if (withoutRowid)
+            out.withoutRowid << e.name;
+    }
     for (const QString& table : std::as_const(out.withoutRowid)) {
         const Result<QVector<Column>> columns = columnsOf(handle, table);
         if (!columns)
@@ -247,7 +281,7 @@ Result<Found> find(const QSqlDatabase& db)
         out.canTakeOut = out.canTakeOut && why->isEmpty();
     }
     QString division;
-    const Result<QStringList> upgraded = rebuiltByUpgrade(handle, tables, &division);
+    const Result<QStringList> upgraded = rebuiltByUpgrade(handle, version, tables, &division);
     if (!upgraded)
         return Result<Found>::failure(upgraded.error());
     if (!division.isEmpty()) {
@@ -257,49 +291,80 @@ Result<Found> find(const QSqlDatabase& db)
     QSet<QString> rebuilt;
     for (const QString& table : out.withoutRowid + *upgraded)
         rebuilt.insert(table.toLower());
-    const QStringList ownIndexes = Schema::indexNames();
     QStringList readers;
     QStringList indexes;
-    read = KindGuard::query(
-        handle, u"SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN ('trigger', 'view', 'index') ORDER BY tbl_name, name"_s,
-        {}, [&](sqlite3_stmt* row) {
-            const std::string_view type = KindGuard::bytesOf(row, 0);
-            const QString name = KindGuard::textOf(row, 1);
-            const QString table = KindGuard::textOf(row, 2);
-            const QString sql = KindGuard::textOf(row, 3);
-            if (type == "index") {
-                if (program.contains(table) && !sql.isEmpty() && !ownIndexes.contains(name))
-                    indexes << u"表“"_s + table + u"”上有别的工具加入的索引“"_s + name + u"”：它照样保留（重建这张表时一并重建）。"_s;
-                return;
-            }
-            if (type == "trigger" && program.contains(table)) {
-                out.triggers << name;
-                out.lines << u"表“"_s + table + u"”上有别的工具加入的触发器“"_s + name + u"”：它会在本程序写入时另外改动数据。"_s;
-                return;
-            }
-            // A view in a table's place is named as such above.
-            if (type == "view" && program.contains(name))
-                return;
-            QSet<QString> named = namesIn(sql);
-            named.remove(name.toLower());
-            if (!named.intersects(rebuilt))
-                return;
-            QStringList read;
-            for (const QString& t : Schema::tableNames())
-                if (named.contains(t.toLower()) && rebuilt.contains(t.toLower()))
-                    read << u"“"_s + t + u"”"_s;
-            readers << (type == "view" ? QString(u"别的工具加入的视图“"_s + name + u"”"_s)
-                                       : QString(u"别的工具在“"_s + table + u"”上加入的触发器“"_s + name + u"”"_s))
-                    + u"用到表"_s + read.join(u"、"_s) + u"，本程序要按自己的样子重建这张表：它照样保留，重建后仍用到这张表。"_s;
-        });
-    if (!read)
-        return Result<Found>::failure(read.error());
+    for (const Entry& e : std::as_const(entries)) {
+        if (e.type == u"index"_s) {
+            if (program.contains(e.table) && !e.sql.isEmpty() && !ownIndexes.contains(e.name))
+                indexes << u"表“"_s + e.table + u"”上有别的工具加入的索引“"_s + e.name + u"”：它照样保留（重建这张表时一并重建）。"_s;
+            continue;
+        }
+        if (e.type != u"trigger"_s && e.type != u"view"_s)
+            continue;
+        if (e.type == u"trigger"_s && program.contains(e.table)) {
+            out.triggers << e.name;
+            out.lines << u"表“"_s + e.table + u"”上有别的工具加入的触发器“"_s + e.name + u"”：它会在本程序写入时另外改动数据。"_s;
+            continue;
+        }
+        // A view in a table's place is named as such above.
+        if (e.type == u"view"_s && program.contains(e.name))
+            continue;
+        if (rebuilt.isEmpty())
+            continue;
+        QSet<QString> named = namesIn(e.sql);
+        named.remove(e.name.toLower());
+        if (!named.intersects(rebuilt))
+            continue;
+        QStringList used;
+        for (const QString& t : Schema::tableNames())
+            if (named.contains(t.toLower()) && rebuilt.contains(t.toLower()))
+                used << u"“"_s + t + u"”"_s;
+        readers << (e.type == u"view"_s ? QString(u"别的工具加入的视图“"_s + e.name + u"”"_s)
+                                        : QString(u"别的工具在“"_s + e.table + u"”上加入的触发器“"_s + e.name + u"”"_s))
+                + u"用到表"_s + used.join(u"、"_s) + u"，本程序要按自己的样子重建这张表：它照样保留，重建后仍用到这张表。"_s;
+    }
     out.lines << readers;
     // Nothing holds the plan: another tool's index alone changes no value and is left as it is.
     if (out.lines.isEmpty())
         return out;
     out.lines << indexes;
     return out;
+}
+
+namespace {
+
+// By connection: what its opening found, not yet handed to the start.
+QHash<QString, Found>& foundAtOpening()
+{
+    static QHash<QString, Found> kept;
+    return kept;
+}
+
+} // namespace
+
+Result<Found> findAtOpening(const QSqlDatabase& db)
+{
+    Result<Found> found = find(db);
+    if (found)
+        foundAtOpening().insert(db.connectionName(), *found);
+    else
+        foundAtOpening().remove(db.connectionName());
+    return found;
+}
+
+std::optional<Found> takeFoundAtOpening(const QSqlDatabase& db)
+{
+    const auto it = foundAtOpening().find(db.connectionName());
+    if (it == foundAtOpening().end())
+        return std::nullopt;
+    Found found = std::move(*it);
+    foundAtOpening().erase(it);
+    return found;
+}
+
+void forgetOpening(const QString& connectionName)
+{
+    foundAtOpening().remove(connectionName);
 }
 
 Result<QString> takeOut(Database& database, const Found& found)

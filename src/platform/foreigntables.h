@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Database;
 
 // What another tool made in the plan's file that the program must change back before it writes
@@ -29,6 +31,13 @@ struct Found {
 };
 // Reads only.
 Result<Found> find(const QSqlDatabase& db);
+// find() as the opening asks it, what it found kept for the start to tell (takeFoundAtOpening):
+// the file's schema is read once a start.
+Result<Found> findAtOpening(const QSqlDatabase& db);
+// What the opening of the plan on this connection found, handed once; none once handed, or once
+// the plan is closed (forgetOpening).
+std::optional<Found> takeFoundAtOpening(const QSqlDatabase& db);
+void forgetOpening(const QString& connectionName);
 
 // Takes out what find() found, once the clerk said so: the file, its journal folded in, first
 // copied into a folder beside it (`dbLumo.db-改回前-N`; a whole copy of the plan as it stands, left

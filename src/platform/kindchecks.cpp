@@ -309,7 +309,7 @@ Status provideFor(Guard& guard)
     for (auto it = wanted.begin(); it != wanted.end();)
         it = guard.rows.shapes.find(it->toStdString()) != guard.rows.shapes.end() ? wanted.erase(it) : std::next(it);
     if (wanted.isEmpty())
-        return {};
+        return KindGuard::countKeys(guard, std::exchange(guard.wantedKeys, {}));
     // A table's first write asks whether the file's tables changed since they were read (another
     // program added a column): what the plan holds of each kind is then read again where new.
     if (const Result<QHash<QString, QStringList>> tables = KindGuard::tableColumns(guard); !tables)
@@ -317,7 +317,7 @@ Status provideFor(Guard& guard)
     for (const QString& table : std::as_const(wanted))
         if (Status s = KindGuard::readShape(guard, table); !s)
             return s;
-    return {};
+    return KindGuard::countKeys(guard, std::exchange(guard.wantedKeys, {}));
 }
 
 } // namespace
@@ -327,6 +327,21 @@ namespace KindGuard {
 const KindChecks::Rules& rules()
 {
     return storedRules();
+}
+
+Status countKeys(Guard& guard, const std::vector<int>& keys)
+{
+    for (const int key : keys) {
+        if (guard.counts.counted(key))
+            continue;
+        const auto shape = guard.rows.shapes.find(ColumnKinds::keys()[size_t(key)].table.toStdString());
+        if (shape == guard.rows.shapes.end()
+            || std::none_of(shape->second.keys.cbegin(), shape->second.keys.cend(), [key](const KindGuard::TableShape::Key& k) { return k.key == key; }))
+            continue;
+        if (Status counted = guard.counts.count(guard.handle, key); !counted)
+            return counted;
+    }
+    return {};
 }
 
 Status readHeldOfTable(Guard& guard, const QString& table)
@@ -411,7 +426,7 @@ void shapeChanged(const QSqlDatabase& db)
 bool provide(const QSqlDatabase& db, QString* failure)
 {
     Guard* guard = guardOf(db);
-    if (!guard || !guard->denial.isEmpty() || guard->wanted.isEmpty())
+    if (!guard || !guard->denial.isEmpty() || (guard->wanted.isEmpty() && guard->wantedKeys.empty()))
         return false;
     const Status made = provideFor(*guard);
     if (!made && failure)
@@ -464,6 +479,10 @@ Status beforeStep(const QSqlDatabase& db, sqlite3_stmt* statement, Statement& sa
         if (!guard->counts.pending().isEmpty() && sqlite3_get_autocommit(guard->handle))
             return Status::failure(kOpen + guard->counts.pending() + kClose);
         if (Status s = guard->counts.recount(guard->handle); !s)
+            return Status::failure(u"无法在数据库连接上设置存入检查："_s + s.error());
+        // A key is counted before the first statement that may change it, not at its table's
+        // first write: setting a student's other columns never reads every 学号.
+        if (Status s = KindGuard::countKeys(*guard, said.keys); !s)
             return Status::failure(u"无法在数据库连接上设置存入检查："_s + s.error());
     }
     guard->own = statement;

@@ -94,6 +94,12 @@ Status Counts::count(sqlite3* handle, int k)
     key.rows = std::move(rows);
     key.counted = true;
     key.stale = false;
+    // Read inside a transaction, the rows may hold what a rollback takes back (a row another
+    // column's UPDATE OR REPLACE deleted before the key was counted): a rollback reads it again.
+    if (!sqlite3_get_autocommit(handle)) {
+        key.touched = true;
+        m_touched = true;
+    }
     return {};
 }
 

@@ -242,6 +242,9 @@ struct Guard {
     const TableShape* currentShape = nullptr;
     quint64 rowsSeen = 0;        // rows the hook saw since the statement began to step
     QSet<QString> wanted;        // tables a write was refused for, their shape not read
+    // Keys a statement of the program's own, prepared again as it steps, was refused for, not
+    // counted yet: counted by provide().
+    std::vector<int> wantedKeys;
     QString denial;              // why the authorizer last refused a statement outright
     QString raised;              // the first refusal of the statement running
     // The rows the statement running was refused for (bounded; past the bound, one unreadable).
@@ -269,6 +272,9 @@ struct Guard {
             noteWrite(table);
         }
     }
+    // Keys such statements may change, not counted yet: counted before the next such statement
+    // that may write runs.
+    std::vector<int> rawKeys;
     // By kind (twice its number, one more with the tables of a row per student): what the plan
     // holds of it read in every table; forgotten, and `heldEpoch` counted on, when a table is
     // made, dropped or altered.
@@ -324,6 +330,9 @@ struct Guard {
             counts.ended();
     }
 };
+
+// Counts each of `keys` not counted yet whose table's shape holds it (kindchecks.cpp).
+Status countKeys(Guard& guard, const std::vector<int>& keys);
 
 // SQLite's authorizer on the connection (kindstatement.cpp).
 int authorize(void* guard, int action, const char* first, const char* second, const char* database,

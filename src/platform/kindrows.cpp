@@ -105,6 +105,20 @@ KindGuard::RefusedRow written(sqlite3* handle, int op, const char* table, long l
     return row;
 }
 
+// Whether a row's UPDATE gives it other values of the key at `places` (or they cannot be read).
+bool keyMoved(sqlite3* handle, const std::vector<int>& places)
+{
+    for (const int place : places) {
+        sqlite3_value* before = nullptr;
+        sqlite3_value* after = nullptr;
+        if (sqlite3_preupdate_old(handle, place, &before) != SQLITE_OK || sqlite3_preupdate_new(handle, place, &after) != SQLITE_OK)
+            return true;
+        if (valueBytes(before) != valueBytes(after))
+            return true;
+    }
+    return false;
+}
+
 int queries = 0;
 
 } // namespace
@@ -308,10 +322,8 @@ Status readShape(Guard& guard, const QString& table)
         TableShape::Key key{int(k), {}};
         for (const QString& c : keys[k].columns)
             key.places.push_back(int(columns.indexOf(c)));
+        // Counted before the first statement that may change it (countKeys), not here.
         shape.keys.push_back(std::move(key));
-        if (!guard.counts.counted(int(k)))
-            if (Status counted = guard.counts.count(guard.handle, int(k)); !counted)
-                return counted;
     }
     guard.rows.shapes.insert_or_assign(table.toStdString(), std::move(shape));
     return {};
@@ -444,10 +456,16 @@ void beforeRow(void* data, sqlite3* handle, int op, const char* database, const 
             }
         }
     for (const TableShape::Key& key : shape.keys) {
-        if (!guard.counts.counted(key.key))
-            continue;
         if (own && oldRow == newRow && std::none_of(key.places.cbegin(), key.places.cend(), sets))
             continue;
+        if (!guard.counts.counted(key.key)) {
+            // Every statement that may change it counts it first (countKeys): a row changing it
+            // all the same (its counting failed) is refused, never let through unchecked. A row
+            // deleted makes no repeat.
+            if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && keyMoved(handle, key.places)))
+                guard.raise(tableRefusal(table, u"的存入检查尚未就绪，未写入。"_s), [&] { return written(handle, op, table, newRow, false); });
+            continue;
+        }
         std::string after;
         if (op != SQLITE_DELETE && !newKeyOf(handle, given, key.places, after)) {
             guard.raise(tableRefusal(table, u"的值未能读出，存入检查未能进行，未写入。"_s), [&] { return written(handle, op, table, newRow, false); });

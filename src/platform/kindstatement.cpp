@@ -114,6 +114,40 @@ bool writing(sqlite3* handle, sqlite3_stmt* except)
     return false;
 }
 
+// Each key with its columns, by table, as SQLite names them.
+using KeyColumns = std::vector<std::pair<int, std::vector<std::string>>>;
+const KindGuard::ByText<KeyColumns>& keysByTable()
+{
+    static const KindGuard::ByText<KeyColumns> all = [] {
+        KindGuard::ByText<KeyColumns> out;
+        const std::vector<KeyDef>& keys = ColumnKinds::keys();
+        for (size_t k = 0; k < keys.size(); ++k) {
+            std::vector<std::string> columns;
+            for (const QString& c : keys[k].columns)
+                columns.push_back(c.toStdString());
+            out[keys[k].table.toStdString()].emplace_back(int(k), std::move(columns));
+        }
+        return out;
+    }();
+    return all;
+}
+
+// The keys of `table` a write may change, added to `out` once each: every key for a row inserted
+// or deleted, the keys holding the column for a column set; `counted` ones left out.
+void keysWritten(const Guard& guard, int action, const char* table, const char* column, bool counted, std::vector<int>& out)
+{
+    const auto found = keysByTable().find(std::string_view(table));
+    if (found == keysByTable().end())
+        return;
+    for (const auto& [key, columns] : found->second) {
+        if (action == SQLITE_UPDATE
+            && (!column || std::none_of(columns.cbegin(), columns.cend(), [column](const std::string& c) { return KindGuard::sameName(column, c); })))
+            continue;
+        if ((counted || !guard.counts.counted(key)) && std::find(out.cbegin(), out.cend(), key) == out.cend())
+            out.push_back(key);
+    }
+}
+
 // A write of rows: the statement's own (no trigger's) table and UPDATE columns are kept for it,
 // and a checked table whose shape is not read yet is not written; provide() reads it and the
 // statement is prepared again.
@@ -122,6 +156,28 @@ int write(Guard& guard, int action, const char* table, const char* column, const
     // A temporary table is no part of the file; an attached one cannot be (ATTACH is refused).
     if (!is(database, "main") || !table || std::strncmp(table, "sqlite_", 7) == 0)
         return SQLITE_OK;
+    // The keys it may change are counted before it runs: the program's own statement's in
+    // beforeStep(), another's in traced(). One of the program's own prepared again as it steps
+    // (the schema changed) is refused until provide() counts them.
+    if (guard.collecting) {
+        keysWritten(guard, action, table, column, true, guard.collected.keys);
+    } else if (!guard.own) {
+        keysWritten(guard, action, table, column, false, guard.rawKeys);
+    } else if (!guard.shaping) {
+        std::vector<int> uncounted;
+        keysWritten(guard, action, table, column, false, uncounted);
+        const auto shape = guard.rows.shapes.find(std::string_view(table));
+        bool refused = false;
+        for (const int key : uncounted)
+            if (shape != guard.rows.shapes.end()
+                && std::any_of(shape->second.keys.cbegin(), shape->second.keys.cend(), [key](const KindGuard::TableShape::Key& k) { return k.key == key; })) {
+                if (std::find(guard.wantedKeys.cbegin(), guard.wantedKeys.cend(), key) == guard.wantedKeys.cend())
+                    guard.wantedKeys.push_back(key);
+                refused = true;
+            }
+        if (refused)
+            return SQLITE_DENY;
+    }
     if (guard.collecting && !trigger) {
         if (guard.collected.table.empty())
             guard.collected.table = table;
@@ -217,6 +273,9 @@ int traced(unsigned, void* data, void* prepared, void* text)
         for (const QString& table : std::exchange(guard.rawWrites, {}))
             static_cast<void>(readHeldOfTable(guard, table));
     }
+    // A failure leaves the keys uncounted: then a row changing one is refused (beforeRow).
+    if (!guard.rawKeys.empty() && !sqlite3_stmt_readonly(statement))
+        static_cast<void>(countKeys(guard, std::exchange(guard.rawKeys, {})));
     auto found = guard.rawControls.find(statement);
     if (found == guard.rawControls.end() || found->second.sql != sql) {
         // Statements prepared and dropped leave their places to others: a few are kept.

@@ -19,6 +19,10 @@ struct Statement {
     bool deletes = false;             // its own rows are deleted (DELETE), not written
     bool inserts = false;             // its own rows are inserted (an upsert's among them)
     std::vector<std::string> others;  // the tables of the file its triggers write
+    // The keys (their numbers in ColumnKinds::keys()) its rows or its triggers' may change: each
+    // key of a table it inserts rows into or deletes rows from, and each key holding a column its
+    // UPDATE sets. Counted before it first runs, and only then (a key's table is counted whole).
+    std::vector<int> keys;
     Control control = Control::None;
     std::string savepoint;            // the savepoint it names, its ASCII letters folded as SQLite folds them
     // By place in the table's shape as last read: whether its UPDATE sets the column there.

@@ -18,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -264,6 +266,74 @@ TEST(KindFile, WhatCannotBeTakenOutWholeLeavesThePlanAsItWas)
     EXPECT_EQ(ForeignTables::find(t.sql()).value().lines, found->lines);
     EXPECT_EQ(everyTable(t), before);
     EXPECT_TRUE(QDir(t.folder()).entryList({u"*改回前*"_s}, QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A key is counted before the first write that may change it, not at its table's first write: a
+// plan's first write of a student's name reads no 学号, and every form of a later write that does
+// set one (the program's own UPDATE, INSERT and INSERT OR REPLACE, another tool's trigger behind an
+// UPDATE of another column, another hand's INSERT and UPDATE) is refused for a second row.
+TEST(KindFile, AKeyFirstWrittenAfterAWriteOfItsOtherColumnsIsCounted)
+{
+    const auto own = [](const QString& sql) { return [sql](TestDb& t) { return execute(t.sql(), sql); }; };
+    const auto raw = [](const QString& sql) {
+        return [sql](TestDb& t) {
+            QSqlQuery q(t.sql());
+            Status ran = q.exec(sql) ? Status() : Status::failure(q.lastError().text());
+            if (const QString refused = KindChecks::takeRefusal(t.sql()); !refused.isEmpty())
+                ran = Status::failure(refused);
+            return ran;
+        };
+    };
+    const QString copied = u"CREATE TRIGGER 抄录 AFTER UPDATE OF 回信号码 ON 选课回信 BEGIN "
+                           u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1002', '李明'); END"_s;
+    const struct {
+        const char* name;
+        QString trigger;
+        std::function<Status(TestDb&)> write;
+    } cases[] = {
+        {"own UPDATE of the key", {}, own(u"UPDATE 选课回信 SET 学号 = '1001' WHERE 学号 = '1002'"_s)},
+        {"own INSERT", {}, own(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '张三')"_s)},
+        {"own INSERT OR REPLACE", {}, own(u"INSERT OR REPLACE INTO 选课回信 (学号, 姓名) VALUES ('1001', '张三')"_s)},
+        {"a trigger behind an UPDATE of another column", copied, own(u"UPDATE 选课回信 SET 回信号码 = '13900001111'"_s)},
+        {"another hand's INSERT", {}, raw(u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '张三')"_s)},
+        {"another hand's UPDATE of the key", {}, raw(u"UPDATE 选课回信 SET 学号 = '1001' WHERE 学号 = '1002'"_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDb t;
+        QStringList earlier{u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '王霞'), ('1002', '李明')"_s};
+        if (!c.trigger.isEmpty())
+            earlier << c.trigger;
+        t.storeAsEarlier(earlier);
+        ASSERT_TRUE(execute(t.sql(), u"UPDATE 选课回信 SET 姓名 = '王芳' WHERE 学号 = '1001'"_s).ok());
+        const QStringList before = t.column(u"SELECT 学号 || 姓名 FROM 选课回信 ORDER BY rowid"_s);
+        const Status twice = c.write(t);
+        ASSERT_FALSE(twice.ok());
+        EXPECT_TRUE(said(twice).contains(u"学号“1001”，同一个学号不能列出两次"_s)
+                    || said(twice).contains(u"学号“1002”，同一个学号不能列出两次"_s))
+            << twice.error().toStdString();
+        EXPECT_EQ(t.column(u"SELECT 学号 || 姓名 FROM 选课回信 ORDER BY rowid"_s), before);
+    }
+}
+
+// A key first counted inside a transaction, after an UPDATE OR REPLACE of another column deleted
+// a row another tool's unique index met: the rollback brings the row back, and its 学号 is
+// refused again.
+TEST(KindFile, AKeyCountedInsideATransactionIsCountedAgainAfterItsRollback)
+{
+    TestDb t;
+    t.storeAsEarlier(QStringList{u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1001', '王霞'), ('1002', '李明')"_s,
+                                 u"CREATE UNIQUE INDEX 姓名各异 ON 选课回信 (姓名)"_s});
+    ASSERT_TRUE(execute(t.sql(), u"BEGIN"_s).ok());
+    ASSERT_TRUE(execute(t.sql(), u"UPDATE OR REPLACE 选课回信 SET 姓名 = '李明' WHERE 学号 = '1001'"_s).ok());
+    ASSERT_EQ(t.column(u"SELECT 学号 FROM 选课回信"_s), QStringList{u"1001"_s});
+    // Counted here, changing no row.
+    ASSERT_TRUE(execute(t.sql(), u"DELETE FROM 选课回信 WHERE 学号 = '1003'"_s).ok());
+    ASSERT_TRUE(execute(t.sql(), u"ROLLBACK"_s).ok());
+    const Status twice = execute(t.sql(), u"INSERT INTO 选课回信 (学号, 姓名) VALUES ('1002', '赵四')"_s);
+    ASSERT_FALSE(twice.ok());
+    EXPECT_TRUE(said(twice).contains(u"学号“1002”，同一个学号不能列出两次"_s)) << twice.error().toStdString();
+    EXPECT_EQ(t.column(u"SELECT 学号 FROM 选课回信 ORDER BY rowid"_s), (QStringList{u"1001"_s, u"1002"_s}));
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -99,7 +100,9 @@ void MainWindow::loadState()
 
 void MainWindow::followUnguarded(bool atOpening)
 {
-    Result<ForeignTables::Found> found = ForeignTables::find(m_ctx.db.connection());
+    // At opening, what the open itself found: the file's schema is read once a start.
+    std::optional<ForeignTables::Found> opened = atOpening ? ForeignTables::takeFoundAtOpening(m_ctx.db.connection()) : std::nullopt;
+    Result<ForeignTables::Found> found = opened ? Result<ForeignTables::Found>(std::move(*opened)) : ForeignTables::find(m_ctx.db.connection());
     if (!found) {
         if (atOpening)
             refusePlan(found.error());
