@@ -65,15 +65,16 @@ Result<QString> PlanClear::question(const Database& db, const QString& asked, bo
 
 QString PlanClear::keptNotice(const QString& folder, const QString& path)
 {
+    KeptPlan::told(folder);
     return u"清空前的整个排课方案已完整复制到文件夹“"_s + QDir::toNativeSeparators(folder) + u"”中。"_s
         + KeptPlan::takeBack(folder, path);
 }
 
-Result<QString> PlanClear::keepAside(const Database& db)
+Result<QString> PlanClear::keepAside(const Database& db, const QString& action)
 {
     if (!db.isOpen())
         return Result<QString>::failure(kNotOpen);
-    const Result<QString> kept = KeptPlan::keep(db, keptMark());
+    const Result<QString> kept = KeptPlan::keep(db, keptMark(), action);
     if (!kept)
         return Result<QString>::failure(failure(kClearRefused, Status::failure(kept.error())).error());
     return kept;
@@ -83,7 +84,7 @@ Result<QString> PlanClear::clearContents(bool locked)
 {
     if (locked)
         return Result<QString>::failure(u"表格被锁不能进行操作。"_s);
-    const Result<QString> kept = keepAside(m_db);
+    const Result<QString> kept = keepAside(m_db, u"清空内容"_s);
     if (!kept)
         return kept;
 
@@ -119,12 +120,12 @@ Result<QString> PlanClear::clearAll()
                    + keptNotice(*kept, m_db.path()));
 }
 
-Result<QString> PlanClear::startAfresh()
+Result<QString> PlanClear::startAfresh(const QString& action)
 {
     const QString path = m_db.path();
     if (path.isEmpty() || !m_db.isOpen())
         return Result<QString>::failure(kNotOpen);
-    const Result<QString> kept = keepAside(m_db);
+    const Result<QString> kept = keepAside(m_db, action);
     if (!kept)
         return kept;
     const Status swapped = swapInEmptyFile(path);

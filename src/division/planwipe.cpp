@@ -39,12 +39,12 @@ Result<QString> PlanWipe::run(Way way)
 
 Result<QString> PlanWipe::replaceFile()
 {
-    return PlanClear(m_db, m_state, m_notifier).startAfresh();
+    return PlanClear(m_db, m_state, m_notifier).startAfresh(u"一键清空"_s);
 }
 
 Result<QString> PlanWipe::deleteAllRows()
 {
-    const Result<QString> kept = PlanClear::keepAside(m_db);
+    const Result<QString> kept = PlanClear::keepAside(m_db, u"一键清空（逐表清空）"_s);
     if (!kept)
         return kept;
     const QVariant capacity = PlanClear::classCapacity(m_db);
