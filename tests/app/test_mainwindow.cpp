@@ -740,25 +740,25 @@ TEST_F(MainWindowTest, AnActionKilledBeforeItsMessageIsToldAtTheNextStart)
     struct Case {
         const char* action;
         const char* mark;
-        std::function<Result<QString>(MainWindowTest&)> run;
+        std::function<Result<QString>(Database&, SharedState&, ChangeNotifier&)> run;
         int rowsAfter;   // of 班级课表, which held 3; -1: the action never wrote
     };
     const Case cases[] = {
-        {"清空内容", "清空前", [](MainWindowTest& m) { return PlanClear(m.t.db, m.state, &m.t.notifier).clearContents(false); }, 0},
-        {"完全清空", "清空前", [](MainWindowTest& m) { return PlanClear(m.t.db, m.state, &m.t.notifier).clearAll(); }, 0},
+        {"清空内容", "清空前", [](Database& db, SharedState& s, ChangeNotifier& n) { return PlanClear(db, s, &n).clearContents(false); }, 0},
+        {"完全清空", "清空前", [](Database& db, SharedState& s, ChangeNotifier& n) { return PlanClear(db, s, &n).clearAll(); }, 0},
         {"一键清空", "清空前",
-         [](MainWindowTest& m) { return PlanWipe(m.t.db, m.state, &m.t.notifier).run(PlanWipe::Way::ReplaceFile); }, 0},
+         [](Database& db, SharedState& s, ChangeNotifier& n) { return PlanWipe(db, s, &n).run(PlanWipe::Way::ReplaceFile); }, 0},
         {"一键清空（逐表清空）", "清空前",
-         [](MainWindowTest& m) { return PlanWipe(m.t.db, m.state, &m.t.notifier).run(PlanWipe::Way::RowByRow); }, 0},
+         [](Database& db, SharedState& s, ChangeNotifier& n) { return PlanWipe(db, s, &n).run(PlanWipe::Way::RowByRow); }, 0},
         {"保留所选", "保留前",
-         [](MainWindowTest& m) {
-             PeriodMend mend(m.t.db, Week{5, 2, 1}, &m.t.notifier);
+         [](Database& db, SharedState& s, ChangeNotifier& n) {
+             PeriodMend mend(db, Week{5, 2, 1}, &n);
              if (const Status read = mend.read(); !read)
                  return Result<QString>::failure(read.error());
              return mend.keep({1});
          },
          2},
-        {"清空内容", "清空前", [](MainWindowTest& m) { return KeptPlan::keep(m.t.db, u"清空前"_s, u"清空内容"_s); }, -1},
+        {"清空内容", "清空前", [](Database& db, SharedState&, ChangeNotifier&) { return KeptPlan::keep(db, u"清空前"_s, u"清空内容"_s); }, -1},
     };
     registerWindows(window);
     window.show();
@@ -778,7 +778,7 @@ TEST_F(MainWindowTest, AnActionKilledBeforeItsMessageIsToldAtTheNextStart)
                "('高一1', 2, '语文', '', '张三', ''), ('高一1', 2, '数学', '英语', '李四', '王五')"_s);
         const QString kept = KeptPlan::nextFolder(path, QString::fromUtf8(c.mark));
         FileFaults::setHook([](FileFaults::Point p) { return p == FileFaults::Point::Remove ? FileFaults::Fault::Fails : FileFaults::Fault::None; });
-        const Result<QString> done = c.run(*this);
+        const Result<QString> done = c.run(t.db, state, t.notifier);
         FileFaults::setHook({});
         ASSERT_TRUE(done.ok()) << done.error().toStdString();
         ASSERT_TRUE(QFileInfo::exists(kept));

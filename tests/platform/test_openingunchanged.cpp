@@ -15,7 +15,6 @@
 #include "support/testdb.h"
 
 #include <QDir>
-#include <iostream>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -1108,7 +1107,8 @@ QByteArray foldedPartWay(const QByteArray& from, const QByteArray& to, int pageS
 // check alone while holding part of an action. The next start folds rightly; the copied file is
 // offered as the way back only where it is a state the plan had (before the journal, or after one
 // of its commits when an earlier fold stopped there whole), and taken back as told it is that
-// state; otherwise the notice says the plan is whole only with its journal.
+// state; a file whole alone that reads as the plan through its journal is said to be so;
+// otherwise the notice says the plan is whole only with its journal.
 TEST(OpeningUnchanged, TheWayBackAfterACutFoldIsOnlyAStateThePlanHad)
 {
     QTemporaryDir dir;
@@ -1233,7 +1233,9 @@ TEST(OpeningUnchanged, TheWayBackAfterACutFoldIsOnlyAStateThePlanHad)
     // left part way passed SQLite's check alone while holding part of an action.
     EXPECT_EQ(offered, 4);
     EXPECT_GE(mixedButWhole, 1);
-    std::cout << "held all: " << heldAll << '\n';
+    // And some held every row of the journal's work alone, the pages a fold had left unwritten
+    // changing nothing any table reads: told so, not called incomplete.
+    EXPECT_GE(heldAll, 1);
 }
 
 // A copy aside the system or the disk refuses, at each step: the plan is refused as it was, with
