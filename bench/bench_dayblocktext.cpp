@@ -240,7 +240,7 @@ void BM_ClearsCopyOfStudents(benchmark::State& state)
     QTemporaryDir dir;
     OpenedPlan opened(copyOf(studentPlan(int(state.range(0))), dir.path() + u"/plan/"_s));
     for (auto _ : state) {
-        const Result<QString> kept = KeptPlan::keep(opened.db, u"清空前"_s);
+        const Result<QString> kept = KeptPlan::keep(opened.db, u"清空前"_s, u"清空内容"_s);
         if (!kept)
             qFatal("%s", qPrintable(kept.error()));
         state.PauseTiming();

@@ -7,6 +7,7 @@
 #include "core/sharedstate.h"
 #include "core/statereloader.h"
 #include "division/planstatesource.h"
+#include "platform/copyaside.h"
 #include "platform/database.h"
 #include "platform/datafolderlock.h"
 #include "platform/kindchecks.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     }
     // What a copy killed while it wrote left behind (the folder is ours now).
     Leftovers::sweep();
+    CopyAside::removeUnfinished(state.DatabasePath);
     AppSettings settings;
     DesktopFileOpener opener(dialogs);
     // The plan's connection holds every write to its columns' kinds and keys.

@@ -80,15 +80,16 @@ Result<QString> PlanClear::question(const Database& db, const QString& asked, Cl
 
 QString PlanClear::keptNotice(const QString& folder, const QString& path)
 {
+    KeptPlan::told(folder);
     return u"清空前的整个排课方案已完整复制到文件夹“"_s + QDir::toNativeSeparators(folder) + u"”中。"_s
         + KeptPlan::takeBack(folder, path);
 }
 
-Result<QString> PlanClear::keepAside(const Database& db)
+Result<QString> PlanClear::keepAside(const Database& db, const QString& action)
 {
     if (!db.isOpen())
         return Result<QString>::failure(kNotOpen);
-    const Result<QString> kept = KeptPlan::keep(db, keptMark());
+    const Result<QString> kept = KeptPlan::keep(db, keptMark(), action);
     if (!kept)
         return Result<QString>::failure(failure(kClearRefused, Status::failure(kept.error())).error());
     return kept;
@@ -100,7 +101,7 @@ Result<QString> PlanClear::clearContents(bool locked, const ClearedRows::Progres
         return Result<QString>::failure(u"表格被锁不能进行操作。"_s);
     if (progress)
         progress(ClearedRows::keepingStep(), 0, 2);
-    const Result<QString> kept = keepAside(m_db);
+    const Result<QString> kept = keepAside(m_db, u"清空内容"_s);
     if (!kept)
         return kept;
 
@@ -140,7 +141,7 @@ Result<QString> PlanClear::clearAll(const ClearedRows::Progress& progress)
     const Result<ClearedRows::Parts> deleted = whatItDeletes(m_db, ClearedRows::Scope::WholePlan);
     if (!deleted)
         return Result<QString>::failure(deleted.error());
-    const Result<QString> kept = startAfresh(progress);
+    const Result<QString> kept = startAfresh(u"完全清空"_s, progress);
     if (!kept)
         return kept;
     return QString(u"已完成完全清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
@@ -148,14 +149,14 @@ Result<QString> PlanClear::clearAll(const ClearedRows::Progress& progress)
                    + ClearedRows::done(*deleted) + u'\n' + keptNotice(*kept, m_db.path()));
 }
 
-Result<QString> PlanClear::startAfresh(const ClearedRows::Progress& progress)
+Result<QString> PlanClear::startAfresh(const QString& action, const ClearedRows::Progress& progress)
 {
     const QString path = m_db.path();
     if (path.isEmpty() || !m_db.isOpen())
         return Result<QString>::failure(kNotOpen);
     if (progress)
         progress(ClearedRows::keepingStep(), 0, 2);
-    const Result<QString> kept = keepAside(m_db);
+    const Result<QString> kept = keepAside(m_db, action);
     if (!kept)
         return kept;
     if (progress)

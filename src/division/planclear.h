@@ -32,7 +32,8 @@ public:
     // What the clear of `scope` deletes from the open plan; a failure in the clear's words
     // (nothing cleared).
     static Result<ClearedRows::Parts> whatItDeletes(const Database& db, ClearedRows::Scope scope);
-    // What a clear's done message adds: where the plan was kept and how to take it back.
+    // What a clear's done message adds: where the plan was kept and how to take it back. The copy
+    // is told from here on (KeptPlan::told): no later start names it again.
     static QString keptNotice(const QString& folder, const QString& path);
 
     // locked: the editor's grid is read-only, which refuses. The value is the message to show,
@@ -50,10 +51,13 @@ public:
     // class capacity of 参数 carried into it); otherwise the old plan stays open untouched and
     // nothing of the new file, nor the copy, is left. A failure says its cause and which of the
     // two the plan now is; a swap whose reopen failed leaves the plan closed, and its copy named.
-    // `progress` hears the copy and the swap as each begins.
-    Result<QString> startAfresh(const ClearedRows::Progress& progress = {});
-    // The open plan kept aside before a clear; a failure in the clear's words (nothing cleared).
-    static Result<QString> keepAside(const Database& db);
+    // `progress` hears the copy and the swap as each begins; `action` is the clear as the clerk
+    // knows it, named by a start after it ended untold.
+    Result<QString> startAfresh(const QString& action = QStringLiteral("完全清空"),
+                                const ClearedRows::Progress& progress = {});
+    // The open plan kept aside before the clear `action`; a failure in the clear's words (nothing
+    // cleared).
+    static Result<QString> keepAside(const Database& db, const QString& action);
     // The class capacity (班容量 of the first 参数 row; null when none). Every clear of the whole
     // plan keeps it: no backup holds it, so a clear followed by a restore would otherwise lose it.
     static QVariant classCapacity(const Database& db);

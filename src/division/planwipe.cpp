@@ -44,14 +44,14 @@ Result<QString> PlanWipe::run(Way way, const ClearedRows::Progress& progress)
 
 Result<QString> PlanWipe::replaceFile(const ClearedRows::Progress& progress)
 {
-    return PlanClear(m_db, m_state, m_notifier).startAfresh(progress);
+    return PlanClear(m_db, m_state, m_notifier).startAfresh(u"一键清空"_s, progress);
 }
 
 Result<QString> PlanWipe::deleteAllRows(const ClearedRows::Progress& progress)
 {
     if (progress)
         progress(ClearedRows::keepingStep(), 0, 2);
-    const Result<QString> kept = PlanClear::keepAside(m_db);
+    const Result<QString> kept = PlanClear::keepAside(m_db, u"一键清空（逐表清空）"_s);
     if (!kept)
         return kept;
     if (progress)

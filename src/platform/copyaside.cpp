@@ -3,7 +3,6 @@
 #include "platform/failuredetail.h"
 #include "platform/filefaults.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +42,10 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
     }
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return FailureDetail::withSystemReason(u"建立"_s + shown(to) + u"时出错"_s, errno != 0 ? errno : EACCES);
-    QCryptographicHash read(QCryptographicHash::Sha256);
+    // What was read, kept to be compared byte for byte with the copy read back from the disk: a
+    // plan of a whole school's students is a few tens of megabytes, and two hashes of it cost ten
+    // times the comparison.
+    QList<QByteArray> read;
     for (;;) {
         errno = 0;
         const QByteArray chunk = source.read(1 << 20);
@@ -53,10 +55,14 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
         }
         if (chunk.isEmpty())
             break;
-        read.addData(chunk);
+        read.append(chunk);
         errno = 0;
-        if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Write)); fault != 0)
-            return FailureDetail::withSystemReason(writing, fault);
+        const FileFaults::Fault fault = FileFaults::at(FileFaults::Point::Write);
+        if (const int error = FileFaults::errorOf(fault); error != 0)
+            return FailureDetail::withSystemReason(writing, error);
+        // A disk that says it kept bytes it did not is found only by the read-back.
+        if (fault == FileFaults::Fault::Lost)
+            continue;
         if (copy.write(chunk) != chunk.size())
             return FailureDetail::withSystemReason(writing, errno != 0 ? errno : EIO);
     }
@@ -67,10 +73,15 @@ QString copyWhole(const QString& from, const QString& to, QString& unread)
         return FailureDetail::withSystemReason(u"把"_s + shown(to) + u"写到磁盘上时出错"_s, fault != 0 ? fault : errno);
 #endif
     copy.close();
+    const QString differs = u"复制出的"_s + shown(to) + u"读回来与原文件不一样"_s;
     QFile back(to);
-    QCryptographicHash written(QCryptographicHash::Sha256);
-    if (!back.open(QIODevice::ReadOnly) || !written.addData(&back) || written.result() != read.result())
-        return u"复制出的"_s + shown(to) + u"读回来与原文件不一样"_s;
+    if (!back.open(QIODevice::ReadOnly))
+        return differs;
+    for (const QByteArray& chunk : std::as_const(read))
+        if (back.read(chunk.size()) != chunk)
+            return differs;
+    if (!back.read(1).isEmpty())
+        return differs;
     return {};
 }
 
@@ -95,16 +106,6 @@ QString syncFolder(const QString& folder)
     Q_UNUSED(folder);
 #endif
     return {};
-}
-
-// Copies a start left unfinished beside the plan at `path` (it was killed while copying): they
-// hold less than the plan and were never told of.
-void removeTornCopies(const QString& path, const QString& mark)
-{
-    const QFileInfo file(path);
-    const QDir beside = file.absoluteDir();
-    for (const QString& torn : beside.entryList({file.fileName() + u'-' + mark + kUnfinished + u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot))
-        QDir(beside.filePath(torn)).removeRecursively();
 }
 
 // The unfinished copy `from` given the lowest number free, once its files and its own entries are
@@ -133,8 +134,40 @@ Result<QString> numberedFolder(const QString& path, const QString& from, const Q
     }
 }
 
+// Copies a process left unfinished beside the plan at `path` (it was killed while copying), of
+// `mark` or, with "*", of every mark: they hold less than the plan and were never told of.
+void removeTornCopies(const QString& path, const QString& mark)
+{
+    const QFileInfo file(path);
+    const QDir beside = file.absoluteDir();
+    for (const QString& torn : beside.entryList({file.fileName() + u'-' + mark + kUnfinished + u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(beside.filePath(torn)).removeRecursively();
+}
+
 // An empty file of this name in a kept copy marks it untold; the clerk who finds it reads why.
 const QString kUntold = u"尚未告知"_s;
+// A file of this name in a kept copy holds the action it was kept before, not yet told.
+const QString kUntoldAction = u"尚未告知的操作"_s;
+
+// The note of `action` in the unfinished copy `folder`, on the disk before the folder is numbered.
+QString noteAction(const QString& folder, const QString& action)
+{
+    QFile note(QDir(folder).filePath(kUntoldAction));
+    const QByteArray words = action.toUtf8();
+    const QString writing = u"在文件夹"_s + shown(folder) + u"中建立文件时出错"_s;
+    errno = 0;
+    if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
+        fault != 0 || !note.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return FailureDetail::withSystemReason(writing, fault != 0 ? fault : errno != 0 ? errno : EACCES);
+    errno = 0;
+    if (note.write(words) != words.size() || !note.flush())
+        return FailureDetail::withSystemReason(writing, errno != 0 ? errno : EIO);
+#ifdef Q_OS_UNIX
+    if (const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Sync)); fault != 0 || ::fsync(note.handle()) != 0)
+        return FailureDetail::withSystemReason(u"把"_s + shown(note.fileName()) + u"写到磁盘上时出错"_s, fault != 0 ? fault : errno);
+#endif
+    return {};
+}
 
 // The numbered copies of `mark` beside the plan at `path`, lowest number first.
 QStringList numberedCopies(const QString& path, const QString& mark)
@@ -223,9 +256,39 @@ QStringList untold(const QString& path, const QString& mark)
     return out;
 }
 
+QList<UntoldAction> untoldActions(const QString& path)
+{
+    const QFileInfo file(path);
+    const QDir beside = file.absoluteDir();
+    const QString prefix = file.fileName() + u'-';
+    QList<std::pair<int, UntoldAction>> found;
+    for (const QString& name : beside.entryList({prefix + u"*"_s}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const qsizetype dash = name.lastIndexOf(u'-');
+        bool number = false;
+        const int n = name.mid(dash + 1).toInt(&number);
+        if (dash <= prefix.size() || !number || n <= 0 || name.mid(dash + 1) != QString::number(n) || name.contains(kUnfinished))
+            continue;
+        QFile note(QDir(beside.filePath(name)).filePath(kUntoldAction));
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        found.append({n, {beside.filePath(name), QString::fromUtf8(note.read(4096)).trimmed()}});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<UntoldAction> out;
+    for (const auto& [n, untold] : std::as_const(found))
+        out << untold;
+    return out;
+}
+
 void markTold(const QString& folder)
 {
     QFile::remove(QDir(folder).filePath(kUntold));
+    QFile::remove(QDir(folder).filePath(kUntoldAction));
+}
+
+void removeUnfinished(const QString& path)
+{
+    removeTornCopies(path, u"*"_s);
 }
 
 QString copyFiles(const QString& path, const QString& folder, QString& unread)
@@ -246,11 +309,11 @@ QString keptName(const QString& path, const QString& mark, int n)
     return QFileInfo(path).absoluteFilePath() + u'-' + mark + u'-' + QString::number(n);
 }
 
-Result<QString> keep(const QString& path, const QString& mark, QString& unread)
+Result<QString> keep(const QString& path, const QString& mark, QString& unread, const QString& action)
 {
     // Under a name of its own until it is whole: a process killed while copying leaves no
-    // numbered copy holding less than the plan, and the next copy of the same mark removes what
-    // it left. Looked for only then: an open that copies nothing lists no folder.
+    // numbered copy holding less than the plan; what it left is removed by the next start, and by
+    // the next copy of the same mark.
     removeTornCopies(path, mark);
     errno = 0;
     const int fault = FileFaults::errorOf(FileFaults::at(FileFaults::Point::Create));
@@ -262,7 +325,10 @@ Result<QString> keep(const QString& path, const QString& mark, QString& unread)
             u"在"_s + shown(path) + u"旁边建立文件夹时出错"_s, fault != 0 ? fault : errno != 0 ? errno : EACCES));
     unfinished->setAutoRemove(false);
     const QString folder = unfinished->path();
-    if (const QString failed = copyFiles(path, folder, unread); !failed.isEmpty()) {
+    QString failed = copyFiles(path, folder, unread);
+    if (failed.isEmpty() && !action.isEmpty())
+        failed = noteAction(folder, action);
+    if (!failed.isEmpty()) {
         QDir(folder).removeRecursively();
         return Result<QString>::failure(failed);
     }

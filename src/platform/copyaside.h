@@ -9,7 +9,8 @@
 // every file read back against what was read and synced. A copy that is kept is made under a
 // name of its own ("…-<mark>-未完成-…") and takes the lowest free number ("…-<mark>-N") only once
 // whole on the disk, so a process killed while copying leaves no numbered copy holding less than
-// the plan; what such a process left is removed by the next copy of the same mark.
+// the plan; what such a process left is removed by the next start (removeUnfinished()) and by the
+// next copy of the same mark.
 namespace CopyAside {
 
 // The plan at `path` copied into the existing folder `folder` under the file's own name. A failed
@@ -18,8 +19,14 @@ namespace CopyAside {
 QString copyFiles(const QString& path, const QString& folder, QString& unread);
 
 // The plan at `path` copied into a numbered folder beside it, `mark` naming why; the folder.
-// `unread` as for copyFiles. A failure leaves no folder of this copy behind.
-Result<QString> keep(const QString& path, const QString& mark, QString& unread);
+// `unread` as for copyFiles. A failure leaves no folder of this copy behind. With `action` (what
+// the copy is kept before, in the clerk's words), the copy holds a note of it (untoldActions())
+// from before it takes its number: no numbered copy of such an action is ever without it.
+Result<QString> keep(const QString& path, const QString& mark, QString& unread, const QString& action = {});
+
+// Removes every copy of any mark a process killed while copying left beside the plan at `path`
+// ("…-<mark>-未完成-…"): it holds less than the plan and was never told of.
+void removeUnfinished(const QString& path);
 
 // The name a kept copy of the plan at `path` takes for `mark` and number `n`.
 QString keptName(const QString& path, const QString& mark, int n);
@@ -33,6 +40,14 @@ QString sameAs(const QString& path, const QString& mark);
 // the mark goes.
 Status markUntold(const QString& folder);
 QStringList untold(const QString& path, const QString& mark);
+// The numbered copies of every mark beside the plan at `path` that hold a note of their action
+// (keep() with an action) not yet told, lowest number first, each with the action's words.
+struct UntoldAction {
+    QString folder;
+    QString action;
+};
+QList<UntoldAction> untoldActions(const QString& path);
+// Told: the mark goes, and the note of an action with it.
 void markTold(const QString& folder);
 
 } // namespace CopyAside

@@ -138,6 +138,10 @@ void Database::foldKeptJournal(const QString& path, const PlanInspection& inspec
     const QString journal = file + inspection.keptJournal();
     // A rollback journal is an unfinished save, undone by playing it back; a write-ahead one holds
     // saved work, folded in.
+    // A file that alone reads as the plan through its journal holds all the journal's work: it is
+    // whole, and only a fold's last steps were left.
+    const bool holdsAll = !rollback && !inspection.journalLive() && !inspection.fileAloneAWayBack()
+        && inspection.fileAloneHoldsJournal();
     const QString why = inspection.journalLive()
         ? (rollback ? u"它属于此刻正在使用这个排课方案的另一个程序（或本系统的另一个窗口），那边的保存还没有完成"_s
                     : u"它属于此刻正在使用这个排课方案的另一个程序（或本系统的另一个窗口），那边还没有把它并入数据库文件"_s)
@@ -145,9 +149,12 @@ void Database::foldKeptJournal(const QString& path, const PlanInspection& inspec
         ? (rollback ? u"数据库文件中已写入了这次保存的一部分，多半是保存时断电或程序被强行结束"_s
                     : u"数据库文件单独不是一份完整的排课方案，多半是上次并入日志时磁盘已满、断电或程序被强行结束"_s)
         : u"上次可能没有正常退出，也可能这个日志文件是从别处复制来的"_s;
-    QString notice = u"数据库文件 "_s + file + u" 旁边的日志文件 "_s + journal
-        + (rollback ? u" 中记着一次没有完成的保存（"_s : u" 中有数据库文件里还没有的内容（"_s) + why
-        + (rollback ? u"），按它恢复时排课方案是完整的，"_s : u"），连同它一起读时排课方案是完整的，"_s);
+    QString notice = holdsAll
+        ? QString(u"数据库文件 "_s + file + u" 旁边留有上次没有并完的日志文件 "_s + journal
+                  + u"：数据库文件单独已是一份完整的排课方案，日志中的内容它都已有（多半是上次并入日志快完成时断电或程序被强行结束），"_s)
+        : QString(u"数据库文件 "_s + file + u" 旁边的日志文件 "_s + journal
+                  + (rollback ? u" 中记着一次没有完成的保存（"_s : u" 中有数据库文件里还没有的内容（"_s) + why
+                  + (rollback ? u"），按它恢复时排课方案是完整的，"_s : u"），连同它一起读时排课方案是完整的，"_s));
     if (rollback)
         notice += folded ? u"已按它把数据库文件恢复到那次保存之前的样子。"_s
                          : u"已开始按它恢复数据库文件，但没有恢复完。"_s;
@@ -162,6 +169,8 @@ void Database::foldKeptJournal(const QString& path, const PlanInspection& inspec
             + (inspection.journalLive() ? u"先关闭另一个程序，再"_s : QString()) + u"退出本系统，用该文件夹中的 "_s + file
             + u" 替换数据文件夹中的 "_s + file + u"，数据文件夹中还有 "_s + journal + u" 时把它移到数据文件夹以外，就回到"_s
             + (rollback ? u"恢复"_s : u"并入"_s) + u"之前的样子。"_s;
+    else if (holdsAll)
+        notice += u"该文件夹中的 "_s + file + u" 单独也是一份完整的排课方案，内容与现在的排课方案相同。"_s;
     else
         notice += u"该文件夹中的 "_s + file + u" 单独不是一份完整的排课方案，只有连同旁边的 "_s + journal
             + u" 一起才完整：这两个文件要一起保留，不要只拿其中的 "_s + file + u" 替换数据文件夹中的 "_s + file + u"。"_s;

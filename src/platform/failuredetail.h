@@ -28,7 +28,9 @@ QString journalCauseOf(const QSqlDatabase& db, const QString& driverText);
 // The cause read from a driver's or system text, as the clerk is told it; empty when the text
 // names none of the causes above.
 QString cause(const QString& driverText);
-// A system error number (errno) as the fixed English text cause() reads, whatever the locale.
+// A system error number (errno) as the detail line reads it: its reason in the clerk's words
+// ("系统：读写出错"), which cause() reads, whatever the locale; every number is told in Chinese, one
+// not known by its number.
 QString systemText(int errorNumber);
 // Whether an error number is one a write meets: a full disk or quota, a file too large, an I/O
 // error. Only these are taken for the system's word on a failed write; any other number a
@@ -42,9 +44,10 @@ QString withWriteError(const QString& driverText, int errorNumber);
 // meets; else a full disk when the disk has less room left than the write needed; else a file
 // too large when the system lets this program write no file that large; else `found`.
 QString writeCause(int errorNumber, const QString& folder, qint64 needed, const QString& found);
-// A driver's text with the system's words of the error under it attached; cause() reads the
-// system's words first (a journal that could not be opened for want of space reads "readonly"
-// in SQLite's words, and "No space left on device" in the system's).
+// A driver's text with the system's reason of the error under it attached, in the clerk's words
+// as withSystemReason() gives it; cause() reads the system's reason first (a journal that could
+// not be opened for want of space reads "readonly" in SQLite's words, and "磁盘空间已满" in the
+// system's).
 QString withSystemText(const QString& driverText, int errorNumber);
 // This program's own words of a file the system failed (what was being done, to which file), with
 // the system's reason in the clerk's words after them: the detail line reads in Chinese and

@@ -14,7 +14,7 @@ enum class Point {
     Sync,      // the new file's bytes asked onto the disk
     Rename,    // the new file renamed over the target
     Renamed,   // the target replaced, the private folder not yet removed
-    Remove,    // a lock file that was left behind removed
+    Remove,    // a lock file that was left behind removed; the note of a kept copy's action, told
 };
 
 enum class Fault {

@@ -3,7 +3,9 @@
 #include "platform/copyaside.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/filefaults.h"
 #include "platform/openchecks.h"
+#include "platform/planbytes.h"
 #include "platform/planfile.h"
 
 #include <QDateTime>
@@ -38,11 +40,61 @@ Status readsAsThePlan(const QString& copy, const QHash<QString, qint64>& plan)
     return {};
 }
 
+// Whether the plan at `path` is still the copy `copy` holds: the same bytes, and no journal beside
+// either holding anything the file lacks. Anything unread is taken for a change.
+bool stillThePlan(const QString& path, const QString& copy)
+{
+    const auto emptyOrNone = [](const QString& journal) {
+        const QFileInfo info(journal);
+        return !info.exists() || (info.isFile() && info.size() == 0);
+    };
+    if (!emptyOrNone(copy + u"-wal"_s) || !emptyOrNone(copy + u"-journal"_s))
+        return false;
+    const Result<bool> same = PlanBytes::sameBytes(path, copy);
+    if (!same || !*same)
+        return false;
+    const Result<bool> rollback = PlanBytes::hotRollbackJournal(path);
+    if (!rollback || *rollback)
+        return false;
+    if (!QFileInfo::exists(path + u"-wal"_s))
+        return true;
+    const Result<PlanBytes::Header> header = PlanBytes::header(path);
+    const Result<PlanBytes::Journal> wal = PlanBytes::journal(path);
+    if (!header || !wal)
+        return false;
+    if (!wal->holdsCommits())
+        return true;
+    const Result<bool> more = PlanBytes::journalHoldsMore(path, *header, *wal);
+    return more && !*more;
+}
+
+// The tables whose rows the copy `copy` holds in another number than the open plan, as the clerk
+// reads them after where the copy lies: "，其中与现在的排课方案行数不同的表：…"; a copy that cannot
+// be read says so with its cause.
+QString heldThere(const Database& db, const QString& copy)
+{
+    Database kept;
+    Status opened = kept.openReadOnly(copy);
+    Result<QHash<QString, qint64>> there = opened ? kept.wholePlanRowCounts()
+                                                  : Result<QHash<QString, qint64>>::failure(opened.error());
+    const Result<QHash<QString, qint64>> here = db.wholePlanRowCounts();
+    if (!there || !here)
+        return u"（其中的内容未能读出："_s + FailureDetail::split(!there ? there.error() : here.error()).first + u"）"_s;
+    QStringList differing;
+    for (const QString& table : Database::wholePlanTables())
+        if (const qint64 rows = there->value(table); rows != here->value(table))
+            differing << u"“"_s + table + u"” "_s + QString::number(rows) + u" 行（现在 "_s
+                    + QString::number(here->value(table)) + u" 行）"_s;
+    if (differing.isEmpty())
+        return {};
+    return u"，其中与现在的排课方案行数不同的表："_s + differing.join(u"、"_s);
+}
+
 } // namespace
 
 namespace KeptPlan {
 
-Result<QString> keep(const Database& db, const QString& mark)
+Result<QString> keep(const Database& db, const QString& mark, const QString& action)
 {
     using Out = Result<QString>;
     if (!db.isOpen())
@@ -56,7 +108,7 @@ Result<QString> keep(const Database& db, const QString& mark)
     // journal is then copied with the file, and the copy is read back through it.
     static_cast<void>(PlanFile::foldAndEmptyJournal(db));
     QString unread;
-    const Result<QString> folder = CopyAside::keep(path, mark, unread);
+    const Result<QString> folder = CopyAside::keep(path, mark, unread, action);
     if (!folder)
         return Out::failure(!unread.isEmpty() ? OpenChecks::unreadText(path, unread)
                                               : FailureDetail::attach(kNotKept, folder.error()));
@@ -65,6 +117,35 @@ Result<QString> keep(const Database& db, const QString& mark)
         return Out::failure(read.error());
     }
     return folder;
+}
+
+void told(const QString& folder)
+{
+    // The seam where a test ends the program as a power cut between an action's write and its
+    // message would: the note stays, as when it cannot be removed.
+    if (FileFaults::at(FileFaults::Point::Remove) != FileFaults::Fault::None)
+        return;
+    CopyAside::markTold(folder);
+}
+
+QStringList untoldNotices(const Database& db)
+{
+    QStringList out;
+    if (!db.isOpen())
+        return out;
+    const QString path = db.path();
+    for (const CopyAside::UntoldAction& untold : CopyAside::untoldActions(path)) {
+        const QString copy = QDir(untold.folder).filePath(QFileInfo(path).fileName());
+        if (stillThePlan(path, copy)) {
+            QDir(untold.folder).removeRecursively();
+            continue;
+        }
+        out << u"上次的“"_s + untold.action + u"”已改动了排课方案，但本系统没来得及告诉您就结束了（多半是断电或程序被强行结束）。"_s
+                + u"“"_s + untold.action + u"”之前的整个排课方案已完整复制到文件夹“"_s + QDir::toNativeSeparators(untold.folder)
+                + u"”中"_s + heldThere(db, copy) + u"。"_s + takeBack(untold.folder, path);
+        CopyAside::markTold(untold.folder);
+    }
+    return out;
 }
 
 QString nextFolder(const QString& path, const QString& mark)

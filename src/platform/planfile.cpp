@@ -5,10 +5,13 @@
 #include "platform/failuredetail.h"
 #include "platform/openchecks.h"
 
+#include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -163,6 +166,77 @@ Status wholeFile(const Database& db)
     case OpenChecks::Wholeness::Damaged: break;
     }
     return Status::failure(FailureDetail::attach(u"数据库文件读回时不完整。"_s, u"disk I/O error"_s));
+}
+
+Result<bool> sameRows(const QString& first, const QString& second)
+{
+    static QAtomicInt serial;
+    const QString base = u"lumo-same-rows-"_s + QString::number(serial.fetchAndAddRelaxed(1)) + u'-';
+    const QString names[] = {base + u'1', base + u'2'};
+    Result<bool> same = true;
+    {
+        QSqlDatabase dbs[2];
+        const QString uris[] = {first, second};
+        for (int i = 0; i < 2 && same; ++i) {
+            dbs[i] = QSqlDatabase::addDatabase(u"QSQLITE"_s, names[i]);
+            dbs[i].setConnectOptions(u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"_s);
+            dbs[i].setDatabaseName(uris[i]);
+            if (!dbs[i].open())
+                same = Result<bool>::failure(dbs[i].lastError().text());
+        }
+        // Steps two statements side by side: whether they give the same rows, value for value.
+        const auto sameResults = [&](const QString& sql) -> Result<bool> {
+            QSqlQuery a(dbs[0]);
+            QSqlQuery b(dbs[1]);
+            a.setForwardOnly(true);
+            b.setForwardOnly(true);
+            if (!a.exec(sql))
+                return Result<bool>::failure(a.lastError().text());
+            if (!b.exec(sql))
+                return Result<bool>::failure(b.lastError().text());
+            for (;;) {
+                const bool more = a.next();
+                if (more != b.next())
+                    return false;
+                if (!more)
+                    break;
+                const int columns = a.record().count();
+                if (columns != b.record().count())
+                    return false;
+                for (int c = 0; c < columns; ++c)
+                    if (a.value(c) != b.value(c) || a.value(c).isNull() != b.value(c).isNull())
+                        return false;
+            }
+            if (a.lastError().isValid())
+                return Result<bool>::failure(a.lastError().text());
+            if (b.lastError().isValid())
+                return Result<bool>::failure(b.lastError().text());
+            return true;
+        };
+        if (same)
+            same = sameResults(u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"_s);
+        QStringList tables;
+        if (same && *same) {
+            QSqlQuery q(dbs[0]);
+            if (!q.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s))
+                same = Result<bool>::failure(q.lastError().text());
+            while (same && q.next())
+                tables << q.value(0).toString();
+        }
+        for (const QString& table : std::as_const(tables)) {
+            if (!same || !*same)
+                break;
+            QString quoted = table;
+            quoted.replace(u'"', u"\"\""_s);
+            same = sameResults(u"SELECT * FROM \""_s + quoted + u'"');
+        }
+        for (QSqlDatabase& db : dbs)
+            db.close();
+    }
+    for (const QString& name : names)
+        if (QSqlDatabase::contains(name))
+            QSqlDatabase::removeDatabase(name);
+    return same;
 }
 
 } // namespace PlanFile

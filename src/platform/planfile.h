@@ -30,6 +30,10 @@ void emptyFoldedJournal(const QSqlDatabase& db);
 Status foldClosedFile(const QString& path);
 // SQLite's integrity check of the open file.
 Status wholeFile(const Database& db);
+// Whether two plans read the same, every table row for row and the schema entry for entry, each
+// read on a connection of its own that reads only, named as SQLite opens it (a URI). A failure is
+// a read that failed, in the driver's words.
+Result<bool> sameRows(const QString& first, const QString& second);
 
 } // namespace PlanFile
 

@@ -6,6 +6,7 @@
 #include "platform/failuredetail.h"
 #include "platform/openchecks.h"
 #include "platform/planbytes.h"
+#include "platform/planfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,14 @@ Status PlanInspection::lookThroughJournal(QStringView journal, bool brokenAlone,
             return Status::failure(OpenChecks::unreadText(m_path, wayBack.error()));
         }
         m_wayBack = *wayBack;
+        if (!rollback && !m_wayBack && !brokenAlone) {
+            const Result<bool> holdsAll = aloneHoldsAll(copied);
+            if (!holdsAll) {
+                dropCopy();
+                return Status::failure(OpenChecks::unreadText(m_path, holdsAll.error()));
+            }
+            m_aloneHoldsAll = *holdsAll;
+        }
         if (!rollback)
             return {};
         m_copy.reset();
@@ -217,6 +226,21 @@ Result<bool> PlanInspection::aloneAWayBack(const QString& copied, const PlanByte
     if (alone.kind == Look::Unread)
         return Result<bool>::failure(alone.words);
     return alone.kind == Look::Whole;
+}
+
+// Whether the file alone, as it lies, reads whole and row for row as the plan read through its
+// journal (`copied`: the copy read so).
+Result<bool> PlanInspection::aloneHoldsAll(const QString& copied) const
+{
+    const Look alone = look(m_path, true, false);
+    if (alone.kind == Look::Unread)
+        return Result<bool>::failure(alone.words);
+    if (alone.kind != Look::Whole)
+        return false;
+    const Result<bool> same = PlanFile::sameRows(readOnlyName(m_path, true), readOnlyName(copied, false));
+    // The index SQLite made for reading the copy through its journal.
+    QFile::remove(copied + u"-shm"_s);
+    return same;
 }
 
 PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, bool withReader, bool playing) const

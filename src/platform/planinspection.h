@@ -80,6 +80,10 @@ public:
     // plan open then (the journal was that program's, live, not one left by a program that ended).
     const QString& keptJournal() const { return m_journal; }
     bool fileAloneAWayBack() const { return m_wayBack; }
+    // With a kept write-ahead journal whose file alone is no way back: whether the file alone is
+    // whole all the same and reads row for row as the plan through its journal (a fold stopped
+    // after every page that matters was written): it then holds all the journal's work.
+    bool fileAloneHoldsJournal() const { return m_aloneHoldsAll; }
     bool journalLive() const { return m_live; }
     // For Reading: the name a read-only connection opens (a URI: the plan's file, or a private
     // copy of it with its journal, which lives in takeCopy()'s folder).
@@ -101,6 +105,7 @@ private:
     // `wal`: the write-ahead journal as read, null for a rollback journal.
     Status lookThroughJournal(QStringView journal, bool brokenAlone, const PlanBytes::Journal* wal);
     Result<bool> aloneAWayBack(const QString& copied, const PlanBytes::Journal* wal) const;
+    Result<bool> aloneHoldsAll(const QString& copied) const;
     Result<QString> copyAside(bool kept, QString& unread, const QString& mark);
 
     QString m_path;
@@ -111,6 +116,7 @@ private:
     QString m_keptCopy;
     QString m_journal;
     bool m_wayBack = false;
+    bool m_aloneHoldsAll = false;
     bool m_live = false;
     std::unique_ptr<QTemporaryDir> m_copy;
     QString m_readFrom;   // the private copy read through its journal; empty: the file itself

@@ -84,7 +84,7 @@ Result<QString> PeriodMend::keep(const QVector<int>& rows)
 {
     // No backup holds the rows deleted here (it takes each period's first row): the whole plan
     // is kept aside first, and nothing is deleted without that copy.
-    const Result<QString> copy = KeptPlan::keep(m_db, u"保留前"_s);
+    const Result<QString> copy = KeptPlan::keep(m_db, u"保留前"_s, u"保留所选"_s);
     if (!copy)
         return Result<QString>::failure(u"班级课表未作修改："_s + copy.error());
     const Status kept = TimetableStorage(m_db, m_notifier, m_origin).keepPeriodRows(m_week, m_periods, rows);
@@ -97,6 +97,7 @@ Result<QString> PeriodMend::keep(const QVector<int>& rows)
         said << m_choices[i].caption + u" 保留第"_s + QString::number(rows[i] + 1) + u"行"_s;
     m_periods.clear();
     m_choices.clear();
+    KeptPlan::told(*copy);
     return QString(u"已处理："_s + said.join(u"，"_s)
                    + u"；其余的行已删除，有关教师的课表已随之调整。班级课表中每一节现在只有一行，排课方案已正常打开。"
                      u"处理之前的整个排课方案已完整复制到文件夹“"_s

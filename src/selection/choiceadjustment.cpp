@@ -252,7 +252,7 @@ QString ChoiceAdjustment::fillInWarning()
 
 // Both updates read the same sources once, work the changes out in memory and write them whole.
 template <typename WorkOut>
-Result<QString> ChoiceAdjustment::updateTimetables(WorkOut workOut)
+Result<QString> ChoiceAdjustment::updateTimetables(WorkOut workOut, const QString& action)
 {
     using Out = Result<QString>;
     const auto timetables = AdjustmentSources::timetables(m_db);
@@ -270,7 +270,7 @@ Result<QString> ChoiceAdjustment::updateTimetables(WorkOut workOut)
     const Result<TimetableChanges> changes = workOut(rows.value(), timetables.value(), plan.value(), replies.value());
     if (!changes)
         return Out::failure(changes.error());
-    const Result<QString> copy = KeptPlan::keep(m_db, kKeptMark);
+    const Result<QString> copy = KeptPlan::keep(m_db, kKeptMark, action);
     if (!copy)
         return Out::failure(u"学生课表未作修改："_s + copy.error());
     if (Status s = TimetableAdjustment::apply(m_db, m_notifier, changes.value(), m_origin); !s) {
@@ -279,6 +279,8 @@ Result<QString> ChoiceAdjustment::updateTimetables(WorkOut workOut)
     }
     const QString kept = u"更新之前的整个排课方案已完整复制到文件夹“"_s + QDir::toNativeSeparators(*copy) + u"”中。"_s
         + KeptPlan::takeBack(*copy, m_db.path());
+    // Either message below names the copy.
+    KeptPlan::told(*copy);
     lookUpTimetables(changes.value());
     if (Status s = reload(true); !s)
         return Out::failure(s.error() + u'\n' + kept);
@@ -289,14 +291,14 @@ Result<QString> ChoiceAdjustment::updateFromSwaps()
 {
     return updateTimetables([this](const auto& rows, const auto& timetables, const auto& plan, const auto& replies) {
         return TimetableAdjustment::swaps(m_swaps, rows, timetables, plan, replies, m_periods);
-    });
+    }, u"按表二更新学生课表"_s);
 }
 
 Result<QString> ChoiceAdjustment::updateFromFillIns()
 {
     return updateTimetables([this](const auto& rows, const auto& timetables, const auto& plan, const auto& replies) {
         return TimetableAdjustment::fillIns(m_fillIns, rows, timetables, plan, replies, m_periods);
-    });
+    }, u"按表三更新学生课表"_s);
 }
 
 Status ChoiceAdjustment::exportTable(Table table, const QString& path) const

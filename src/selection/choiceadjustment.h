@@ -88,5 +88,5 @@ private:
     // The written students' rows of 学生课表 become the lookup.
     void lookUpTimetables(const TimetableChanges& changes);
     template <typename WorkOut>
-    Result<QString> updateTimetables(WorkOut workOut);
+    Result<QString> updateTimetables(WorkOut workOut, const QString& action);
 };

@@ -1,5 +1,6 @@
 #include "core/sharedstate.h"
 #include "division/backupleftout.h"
+#include "division/planclear.h"
 #include "division/planstatesource.h"
 #include "division/planwipe.h"
 #include "app/ui/mainwindow.h"
@@ -7,9 +8,12 @@
 #include "app/ui/windowcatalog.h"
 #include "platform/copyaside.h"
 #include "platform/database.h"
+#include "platform/filefaults.h"
 #include "platform/foreigntables.h"
+#include "platform/keptplan.h"
 #include "platform/schema.h"
 #include "platform/settings.h"
+#include "scheduling/periodmend.h"
 #include "sms/ui/smsplatformwindow.h"
 
 #include "support/anothertool.h"
@@ -726,6 +730,81 @@ TEST_F(MainWindowTest, AWayOutNeverToldIsToldAtTheNextStart)
         << told.text.toStdString();
     EXPECT_FALSE(window.planHeld());
     EXPECT_TRUE(ForeignTables::untoldCopies(t.db.path(), {}).isEmpty());
+}
+
+// An action that kept the plan aside and wrote, then ended before its message (a power cut): the
+// next start names the action, the copy and what it holds that the plan now lacks, once. One that
+// ended before it wrote changed nothing: its copy goes without a word.
+TEST_F(MainWindowTest, AnActionKilledBeforeItsMessageIsToldAtTheNextStart)
+{
+    struct Case {
+        const char* action;
+        const char* mark;
+        std::function<Result<QString>(Database&, SharedState&, ChangeNotifier&)> run;
+        int rowsAfter;   // of 班级课表, which held 3; -1: the action never wrote
+    };
+    const Case cases[] = {
+        {"清空内容", "清空前", [](Database& db, SharedState& s, ChangeNotifier& n) { return PlanClear(db, s, &n).clearContents(false); }, 0},
+        {"完全清空", "清空前", [](Database& db, SharedState& s, ChangeNotifier& n) { return PlanClear(db, s, &n).clearAll(); }, 0},
+        {"一键清空", "清空前",
+         [](Database& db, SharedState& s, ChangeNotifier& n) { return PlanWipe(db, s, &n).run(PlanWipe::Way::ReplaceFile); }, 0},
+        {"一键清空（逐表清空）", "清空前",
+         [](Database& db, SharedState& s, ChangeNotifier& n) { return PlanWipe(db, s, &n).run(PlanWipe::Way::RowByRow); }, 0},
+        {"保留所选", "保留前",
+         [](Database& db, SharedState& s, ChangeNotifier& n) {
+             PeriodMend mend(db, Week{5, 2, 1}, &n);
+             if (const Status read = mend.read(); !read)
+                 return Result<QString>::failure(read.error());
+             return mend.keep({1});
+         },
+         2},
+        {"清空内容", "清空前", [](Database& db, SharedState&, ChangeNotifier&) { return KeptPlan::keep(db, u"清空前"_s, u"清空内容"_s); }, -1},
+    };
+    registerWindows(window);
+    window.show();
+    const QString path = t.db.path();
+    const auto nextStart = [&] {
+        t.db.close();
+        ASSERT_TRUE(t.db.open(path).ok());
+        dialogs.clear();
+        window.loadState();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        t.exec(u"DELETE FROM 参数"_s);
+        t.exec(u"DELETE FROM 班级课表"_s);
+        t.exec(u"INSERT INTO 参数 VALUES (5, 2, 1, 50)"_s);
+        t.exec(u"INSERT INTO 班级课表 (班级, 节序, 周一, 周二, 师一, 师二) VALUES ('高一1', 1, '', '', '', ''), "
+               "('高一1', 2, '语文', '', '张三', ''), ('高一1', 2, '数学', '英语', '李四', '王五')"_s);
+        const QString kept = KeptPlan::nextFolder(path, QString::fromUtf8(c.mark));
+        FileFaults::setHook([](FileFaults::Point p) { return p == FileFaults::Point::Remove ? FileFaults::Fault::Fails : FileFaults::Fault::None; });
+        const Result<QString> done = c.run(t.db, state, t.notifier);
+        FileFaults::setHook({});
+        ASSERT_TRUE(done.ok()) << done.error().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(kept));
+
+        nextStart();
+        const QStringList told = dialogs.messages().filter(u"上次的“"_s);
+        if (c.rowsAfter < 0) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(kept));
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1) << dialogs.messages().join(u'\n').toStdString();
+        const QString action = QString::fromUtf8(c.action);
+        EXPECT_TRUE(told.first().startsWith(u"上次的“"_s + action + u"”已改动了排课方案，但本系统没来得及告诉您就结束了"_s))
+            << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(u"“"_s + action + u"”之前的整个排课方案已完整复制到文件夹“"_s
+                                          + QDir::toNativeSeparators(kept) + u"”中，其中与现在的排课方案行数不同的表："_s))
+            << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(u"“班级课表” 3 行（现在 "_s + QString::number(c.rowsAfter) + u" 行）"_s))
+            << told.first().toStdString();
+        EXPECT_TRUE(told.first().endsWith(KeptPlan::takeBack(kept, path))) << told.first().toStdString();
+        // Said once.
+        nextStart();
+        EXPECT_TRUE(dialogs.messages().filter(u"上次的“"_s).isEmpty()) << dialogs.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(QFileInfo::exists(kept));
+    }
 }
 
 // The plan's file replaced underneath (a full clear) but not opened again: the program goes on as

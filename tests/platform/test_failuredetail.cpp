@@ -1,6 +1,7 @@
 #include "platform/failuredetail.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,31 @@ TEST(FailureDetail, OnlyTheErrorsAWriteMeetsNameItsCause)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FailureDetail::cause(FailureDetail::withWriteError(driver, c.error)), c.cause) << c.name;
+}
+
+// The system's reason of an error number is the clerk's to read on the detail line: every number
+// reads in Chinese, one a disk or a share gives with its reason, any other by its number, and the
+// cause is read from it as from the driver's words.
+TEST(FailureDetail, EveryErrorNumberIsToldInChinese)
+{
+    static const QRegularExpression latin(u"[A-Za-z]"_s);
+    for (int n = 1; n < 256; ++n) {
+        const QString detail = FailureDetail::split(FailureDetail::attach(u"保存失败。"_s, FailureDetail::systemText(n))).second;
+        EXPECT_TRUE(detail.startsWith(u"系统："_s) && !detail.contains(latin)) << n << ' ' << detail.toStdString();
+    }
+    const QString broken = u"读写磁盘时出错（磁盘或U盘可能有故障或已被拔出）。"_s;
+    struct Case { const char* name; int error; QString text; QString cause; };
+    const Case cases[] = {
+        {"an I/O error", EIO, u"系统：读写出错"_s, broken},
+        {"no space left", ENOSPC, u"系统：磁盘空间已满"_s, u"磁盘空间已满。"_s},
+        {"no leave", EACCES, u"系统：没有权限"_s, u"系统拒绝了本程序的读写（没有权限，多半是网络共享或安全设置不允许）。"_s},
+        {"a share gone", ETIMEDOUT, u"系统：连接超时（网络磁盘没有应答）"_s, QString()},
+        {"no such file", ENOENT, u"系统：文件或文件夹不存在"_s, QString()},
+        {"a number nobody knows", 9999, u"系统：错误号 9999"_s, QString()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FailureDetail::systemText(c.error), c.text) << c.name;
+        EXPECT_EQ(FailureDetail::cause(FailureDetail::systemText(c.error)), c.cause) << c.name;
+        EXPECT_EQ(FailureDetail::withSystemText(u"disk I/O error"_s, c.error), u"disk I/O error（"_s + c.text + u"）"_s) << c.name;
+    }
 }

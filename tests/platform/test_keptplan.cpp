@@ -1,6 +1,7 @@
 // The whole plan kept aside before an action empties what no backup holds: a copy that opens on
 // its own as the plan, with its journal where another program's read kept it from being folded.
 #include "platform/copyaside.h"
+#include "platform/filefaults.h"
 #include "platform/keptplan.h"
 
 #include "support/heldreader.h"
@@ -36,7 +37,7 @@ protected:
 TEST_F(KeptPlanTest, TheCopyIsOneFileThatOpensAsThePlan)
 {
     const QHash<QString, QStringList> plan = wholePlanRows(t.sql());
-    const Result<QString> first = KeptPlan::keep(t.db, u"清空前"_s);
+    const Result<QString> first = KeptPlan::keep(t.db, u"清空前"_s, u"清空内容"_s);
     ASSERT_TRUE(first.ok()) << first.error().toStdString();
     EXPECT_EQ(*first, CopyAside::keptName(path, u"清空前"_s, 1));
     EXPECT_LE(QFileInfo(copied(*first) + u"-wal"_s).size(), 0);
@@ -47,7 +48,7 @@ TEST_F(KeptPlanTest, TheCopyIsOneFileThatOpensAsThePlan)
               "数据文件夹中还有 dbLumo.db-wal 时把它移到数据文件夹以外，再重新启动本系统。"_s);
 
     EXPECT_EQ(KeptPlan::nextFolder(path, u"清空前"_s), CopyAside::keptName(path, u"清空前"_s, 2));
-    const Result<QString> second = KeptPlan::keep(t.db, u"清空前"_s);
+    const Result<QString> second = KeptPlan::keep(t.db, u"清空前"_s, u"清空内容"_s);
     ASSERT_TRUE(second.ok()) << second.error().toStdString();
     EXPECT_EQ(*second, CopyAside::keptName(path, u"清空前"_s, 2));
     // The plan is untouched by being copied.
@@ -63,7 +64,7 @@ TEST_F(KeptPlanTest, AReaderOfTheFileSendsTheJournalWithTheCopy)
     t.exec(u"INSERT INTO 年级表 (年级名) VALUES ('高二')"_s);
     const QHash<QString, QStringList> plan = wholePlanRows(t.sql());
 
-    const Result<QString> kept = KeptPlan::keep(t.db, u"清空前"_s);
+    const Result<QString> kept = KeptPlan::keep(t.db, u"清空前"_s, u"清空内容"_s);
     reader.release();
     ASSERT_TRUE(kept.ok()) << kept.error().toStdString();
     EXPECT_GT(QFileInfo(copied(*kept) + u"-wal"_s).size(), 0);
@@ -98,4 +99,36 @@ TEST_F(KeptPlanTest, TheNewestCopyIsTheOneWrittenLast)
     EXPECT_EQ(KeptPlan::newest(path, u"清空前"_s), path + u"-清空前-1"_s);
     copyAt(u"清空前-3"_s, late);
     EXPECT_EQ(KeptPlan::newest(path, u"清空前"_s), path + u"-清空前-3"_s);
+}
+
+// A copy is compared with what was read, byte for byte, once read back from the disk: a disk
+// that says it kept bytes it did not leaves no copy, and says so.
+TEST_F(KeptPlanTest, ACopyThatReadsBackOtherwiseIsNoCopy)
+{
+    FileFaults::setHook([](FileFaults::Point p) { return p == FileFaults::Point::Write ? FileFaults::Fault::Lost : FileFaults::Fault::None; });
+    const Result<QString> kept = KeptPlan::keep(t.db, u"清空前"_s, u"清空内容"_s);
+    FileFaults::setHook({});
+    ASSERT_FALSE(kept.ok());
+    EXPECT_TRUE(kept.error().contains(u"读回来与原文件不一样"_s)) << kept.error().toStdString();
+    EXPECT_TRUE(QFileInfo(path).dir().entryList({u"dbLumo.db-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// What a process killed while copying left, of any mark, is removed by the next start; numbered
+// copies and the clerk's own folders stay.
+TEST_F(KeptPlanTest, UnfinishedCopiesOfEveryMarkGoAtTheNextStart)
+{
+    const QDir beside = QFileInfo(path).dir();
+    const QStringList unfinished{u"dbLumo.db-清空前-未完成-a1b2c3"_s, u"dbLumo.db-并入日志前-未完成-Zx09Qw"_s,
+                                 u"dbLumo.db-改回前-未完成-123456"_s};
+    const QStringList staying{u"dbLumo.db-清空前-1"_s, u"dbLumo.db-备份"_s, u"课表-未完成-a1b2c3"_s};
+    for (const QString& name : unfinished + staying) {
+        ASSERT_TRUE(beside.mkpath(name));
+        QFile file(beside.filePath(name + u"/dbLumo.db"_s));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    CopyAside::removeUnfinished(path);
+    for (const QString& name : unfinished)
+        EXPECT_FALSE(beside.exists(name)) << name.toStdString();
+    for (const QString& name : staying)
+        EXPECT_TRUE(beside.exists(name)) << name.toStdString();
 }

@@ -1107,7 +1107,8 @@ QByteArray foldedPartWay(const QByteArray& from, const QByteArray& to, int pageS
 // check alone while holding part of an action. The next start folds rightly; the copied file is
 // offered as the way back only where it is a state the plan had (before the journal, or after one
 // of its commits when an earlier fold stopped there whole), and taken back as told it is that
-// state; otherwise the notice says the plan is whole only with its journal.
+// state; a file whole alone that reads as the plan through its journal is said to be so;
+// otherwise the notice says the plan is whole only with its journal.
 TEST(OpeningUnchanged, TheWayBackAfterACutFoldIsOnlyAStateThePlanHad)
 {
     QTemporaryDir dir;
@@ -1169,6 +1170,7 @@ TEST(OpeningUnchanged, TheWayBackAfterACutFoldIsOnlyAStateThePlanHad)
     const QString path = planIn(dir, u"plan"_s);
     int offered = 0;
     int mixedButWhole = 0;
+    int heldAll = 0;
     for (const Fold& fold : folds) {
         SCOPED_TRACE(fold.name);
         for (int count = 0;; ++count) {
@@ -1179,9 +1181,12 @@ TEST(OpeningUnchanged, TheWayBackAfterACutFoldIsOnlyAStateThePlanHad)
                 return;
             const std::optional<QStringList> alone = namesAlone(path);
             const bool aState = cut == *before || cut == afterFirst;
-            if (!aState && alone && wholeAlone(path)
-                && std::find(states.begin(), states.end(), *alone) == states.end())
+            const bool whole = alone && wholeAlone(path);
+            if (!aState && whole && std::find(states.begin(), states.end(), *alone) == states.end())
                 ++mixedButWhole;
+            // Whole alone and reading as the plan through its journal: the file holds all its work.
+            const bool holdsAll = !aState && whole && *alone == states[2];
+            heldAll += holdsAll ? 1 : 0;
             Database db;
             const Status opened = db.open(path);
             ASSERT_TRUE(opened.ok()) << qPrintable(opened.error());
@@ -1200,7 +1205,9 @@ TEST(OpeningUnchanged, TheWayBackAfterACutFoldIsOnlyAStateThePlanHad)
             EXPECT_EQ(bytesOf(kept + u"/dbLumo.db-wal"_s), journal);
             const bool wayBack = notice.contains(u"如果发现排课方案不对"_s);
             EXPECT_EQ(wayBack, aState) << qPrintable(notice);
-            EXPECT_NE(notice.contains(u"只有连同旁边的 dbLumo.db-wal 一起才完整"_s), wayBack) << qPrintable(notice);
+            EXPECT_EQ(notice.contains(u"只有连同旁边的 dbLumo.db-wal 一起才完整"_s), !wayBack && !holdsAll) << qPrintable(notice);
+            EXPECT_EQ(notice.contains(u"数据库文件单独已是一份完整的排课方案"_s), holdsAll) << qPrintable(notice);
+            EXPECT_EQ(notice.contains(u"单独不是"_s), !wayBack && !holdsAll) << qPrintable(notice);
             if (wayBack) {
                 ++offered;
                 // As told: the copied file put back, nothing beside it, is a state the plan had.
@@ -1226,6 +1233,9 @@ TEST(OpeningUnchanged, TheWayBackAfterACutFoldIsOnlyAStateThePlanHad)
     // left part way passed SQLite's check alone while holding part of an action.
     EXPECT_EQ(offered, 4);
     EXPECT_GE(mixedButWhole, 1);
+    // And some held every row of the journal's work alone, the pages a fold had left unwritten
+    // changing nothing any table reads: told so, not called incomplete.
+    EXPECT_GE(heldAll, 1);
 }
 
 // A copy aside the system or the disk refuses, at each step: the plan is refused as it was, with

@@ -2,6 +2,7 @@
 
 #include "choicetables/unitmembership.h"
 #include "platform/copyaside.h"
+#include "platform/filefaults.h"
 #include "platform/keptplan.h"
 #include "selection/timetableadjustment.h"
 #include "support/wholeplan.h"
@@ -74,6 +75,28 @@ TEST(TimetableAdjustment, CompleteUpdateGivesTheUnitsTimetablesAndCounts)
 // The pair exchanges more than the week: its choice, home class, fixed pair and moving place in
 // 选课回信 and its place in the units of 分层计划, all in the one transaction, so every table tells
 // the same story after the update.
+// An update that wrote and then ended before its message (a power cut) is named at the next start
+// with its copy, once.
+TEST(TimetableAdjustment, AnUpdateKilledBeforeItsMessageIsNamedAtTheNextStart)
+{
+    AdjustmentFixture f;
+    ASSERT_NO_FATAL_FAILURE(prepareTables(f));
+    FileFaults::setHook([](FileFaults::Point p) { return p == FileFaults::Point::Remove ? FileFaults::Fault::Fails : FileFaults::Fault::None; });
+    const Result<QString> swapped = f.adjustment.updateFromSwaps();
+    FileFaults::setHook({});
+    ASSERT_TRUE(swapped.ok()) << swapped.error().toStdString();
+    const QString path = f.t.db.path();
+    const QString kept = CopyAside::keptName(path, u"调整前"_s, 1);
+    f.t.db.close();
+    ASSERT_TRUE(f.t.db.open(path).ok());
+    const QStringList told = KeptPlan::untoldNotices(f.t.db);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first(), u"上次的“按表二更新学生课表”已改动了排课方案，但本系统没来得及告诉您就结束了（多半是断电或程序被强行结束）。"
+                            "“按表二更新学生课表”之前的整个排课方案已完整复制到文件夹“"_s
+                                + QDir::toNativeSeparators(kept) + u"”中。"_s + KeptPlan::takeBack(kept, path));
+    EXPECT_TRUE(KeptPlan::untoldNotices(f.t.db).isEmpty());
+}
+
 TEST(TimetableAdjustment, TheTableTwoUpdateKeepsRepliesAndUnitsWithTheTimetables)
 {
     AdjustmentFixture f;

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/failuredetail.h"
 #include "platform/foreigntables.h"
+#include "platform/keptplan.h"
 #include "platform/settings.h"
 #include "platform/ui/skin.h"
 #include "scheduling/periodmend.h"
@@ -89,6 +90,9 @@ void MainWindow::loadState()
     // What the opening itself did to the plan's file (a leftover journal folded in) comes first;
     // then what another tool made, asked before the plan is read or written.
     if (const QString& notice = m_ctx.db.openingNotice(); !notice.isEmpty())
+        m_ctx.dialogs.message(notice);
+    // An action that wrote but ended before its message (a power cut) is told now, with its copy.
+    for (const QString& notice : KeptPlan::untoldNotices(m_ctx.db))
         m_ctx.dialogs.message(notice);
     followUnguarded(true);
     if (m_planRefused)
