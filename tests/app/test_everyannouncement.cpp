@@ -135,13 +135,13 @@ const Action kActions[] = {
          EXPECT_EQ(editor.save(1, added.newRow, f.teacherCondition(u"新条件改"_s)), QString());
      }},
     {"DivisionCellEdited", [](EveryCommit& f) {
-         DivisionTableModel grid(f.t.db, f.state, {}, nullptr, &f.t.notifier);
+         DivisionTableModel grid(f.t.db, f.state, [](const QString&) { return true; }, nullptr, &f.t.notifier);
          int column = -1;
          for (int c = 0; c < grid.columnCount(); ++c)
              if (grid.headerData(c, Qt::Horizontal).toString() == u"数学"_s)
                  column = c;
          ASSERT_GE(column, 0);
-         ASSERT_TRUE(grid.setData(grid.index(1, column), u"钱七"_s));
+         ASSERT_TRUE(grid.setData(grid.index(1, column), u"钱七"_s)) << f.dialogs.texts().join(u'\n').toStdString();
      }},
     {"TeacherBoardPlacement", [](EveryCommit& f) {
          QWidget* w = f.window.catalog().teacherBoard.open();
