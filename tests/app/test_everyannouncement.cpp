@@ -13,7 +13,10 @@
 #include "platform/schema.h"
 #include "platform/textfile.h"
 #include "scheduling/ui/teacherboardwindow.h"
+#include "choicetables/rosterstorage.h"
+#include "selection/adjustmentstorage.h"
 #include "selection/choiceadjustment.h"
+#include "sms/draftstorage.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -135,13 +138,13 @@ const Action kActions[] = {
          EXPECT_EQ(editor.save(1, added.newRow, f.teacherCondition(u"新条件改"_s)), QString());
      }},
     {"DivisionCellEdited", [](EveryCommit& f) {
-         DivisionTableModel grid(f.t.db, f.state, {}, nullptr, &f.t.notifier);
+         DivisionTableModel grid(f.t.db, f.state, [](const QString&) { return true; }, nullptr, &f.t.notifier);
          int column = -1;
          for (int c = 0; c < grid.columnCount(); ++c)
              if (grid.headerData(c, Qt::Horizontal).toString() == u"数学"_s)
                  column = c;
          ASSERT_GE(column, 0);
-         ASSERT_TRUE(grid.setData(grid.index(1, column), u"钱七"_s));
+         ASSERT_TRUE(grid.setData(grid.index(1, column), u"钱七"_s)) << f.dialogs.texts().join(u'\n').toStdString();
      }},
     {"TeacherBoardPlacement", [](EveryCommit& f) {
          QWidget* w = f.window.catalog().teacherBoard.open();
@@ -199,6 +202,38 @@ TEST_F(ConditionsOverAClear, TheListFollowsAndTheSaveSaysTheConditionWasGone)
     EXPECT_EQ(dialogs.lastText(), u"条件表内已没有条件“教研”（已被删除或清空），已将上方的条件作为新条件“教研”保存。"_s);
     EXPECT_EQ(t.column(u"SELECT 条件名 || 范围 FROM 条件"_s), QStringList{u"教研/钱七/"_s});
     EXPECT_EQ(grid->model()->rowCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A grid's edit of a row deleted under it (another window, a clear) is refused with its cause and
+// writes nothing, rather than reported saved.
+TEST(GoneRowEdits, AreRefusedNamingTheRowAsGone)
+{
+    struct Case {
+        const char* grid;
+        QString table;
+        std::function<Status(const Database&)> edit;
+        QString said;
+    };
+    const Case cases[] = {
+        {"学生", u"学生"_s, [](const Database& db) { return RosterStorage(db).update(1, 3, u"张山"_s); },
+         u"学生表内已没有这一行（已被删除或清空），修改没有保存。"_s},
+        {"学生调整", u"学生调整"_s,
+         [](const Database& db) { return AdjustmentStorage(db, nullptr).setField(1, AdjustmentRow::Name, u"张山"_s); },
+         u"保存失败：学生调整表内已没有这一行（已被删除或清空）。"_s},
+        {"草稿箱", u"草稿箱"_s, [](const Database& db) { return DraftStorage(db).setField(1, DraftField::Title, u"期末"_s); },
+         u"无法保存草稿的修改：草稿箱内已没有这一条草稿（已被删除或清空）。"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        TestDb t;
+        const Status s = c.edit(t.db);
+        EXPECT_EQ(s.ok() ? QString() : s.error(), c.said);
+        EXPECT_EQ(t.column(u"SELECT count(*) FROM "_s + c.table), QStringList{u"0"_s});
+    }
 }
 
 } // namespace
