@@ -82,8 +82,9 @@ TEST_F(OneKeyEntries, ClearingWithWindowsOpenLeavesThemOnTheEmptyPlan)
 
     EXPECT_TRUE(dialogs.lastText().startsWith(u"已完成一键清空操作。建议立即重启本软件以避免由于清空后空白数据带来的某些异常错误"
                                               "（提示：使用本软件过程中，凡有异常出现 请先关闭软件再进行重新运行）。\n"
-                                              "清空前的整个排课方案已完整复制到文件夹“"_s))
+                                              "已删除：排课条件 "_s))
         << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(u"。\n清空前的整个排课方案已完整复制到文件夹“"_s)) << dialogs.lastText().toStdString();
     EXPECT_EQ(rows(u"设课表"_s), 0);
     EXPECT_EQ(rows(u"教师课表"_s), 0);
     ASSERT_TRUE(board);
