@@ -333,11 +333,24 @@ Result<Found> find(const QSqlDatabase& db)
 
 namespace {
 
-// By connection: what its opening found, not yet handed to the start.
-QHash<QString, Found>& foundAtOpening()
+// By connection: what its opening found, not yet handed to the start, with the version of the
+// schema it was found in.
+struct Kept {
+    qint64 schema = -1;
+    Found found;
+};
+QHash<QString, Kept>& foundAtOpening()
 {
-    static QHash<QString, Found> kept;
+    static QHash<QString, Kept> kept;
     return kept;
+}
+
+qint64 schemaVersion(const QSqlDatabase& db)
+{
+    qint64 version = -1;
+    const Status read = KindGuard::query(ConnectionState::handleOf(db), u"PRAGMA schema_version"_s, {},
+                                         [&version](sqlite3_stmt* row) { version = sqlite3_column_int64(row, 0); });
+    return read ? version : -1;
 }
 
 } // namespace
@@ -346,7 +359,7 @@ Result<Found> findAtOpening(const QSqlDatabase& db)
 {
     Result<Found> found = find(db);
     if (found)
-        foundAtOpening().insert(db.connectionName(), *found);
+        foundAtOpening().insert(db.connectionName(), Kept{schemaVersion(db), *found});
     else
         foundAtOpening().remove(db.connectionName());
     return found;
@@ -357,9 +370,12 @@ std::optional<Found> takeFoundAtOpening(const QSqlDatabase& db)
     const auto it = foundAtOpening().find(db.connectionName());
     if (it == foundAtOpening().end())
         return std::nullopt;
-    Found found = std::move(*it);
+    Kept kept = std::move(*it);
     foundAtOpening().erase(it);
-    return found;
+    // A schema changed since (the upgrade, a way out taken) is read again.
+    if (kept.schema < 0 || kept.schema != schemaVersion(db))
+        return std::nullopt;
+    return kept.found;
 }
 
 void forgetOpening(const QString& connectionName)

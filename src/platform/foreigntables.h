@@ -34,8 +34,8 @@ Result<Found> find(const QSqlDatabase& db);
 // find() as the opening asks it, what it found kept for the start to tell (takeFoundAtOpening):
 // the file's schema is read once a start.
 Result<Found> findAtOpening(const QSqlDatabase& db);
-// What the opening of the plan on this connection found, handed once; none once handed, or once
-// the plan is closed (forgetOpening).
+// What the opening of the plan on this connection found, handed once; none once handed, once the
+// plan is closed (forgetOpening), or once its schema changed since.
 std::optional<Found> takeFoundAtOpening(const QSqlDatabase& db);
 void forgetOpening(const QString& connectionName);
 
