@@ -3,6 +3,7 @@
 #include "choicetables/exclusionstorage.h"
 #include "choicetables/planlayout.h"
 #include "platform/database.h"
+#include "platform/kindchecks.h"
 #include "unitplan/planchecks.h"
 
 #include "support/testdb.h"
@@ -76,6 +77,8 @@ inline void store(const QSqlDatabase& db, const QVector<Unit>& units)
                                  u.values().mid(1));
         ASSERT_TRUE(s.ok()) << s.error().toStdString();
     }
+    // The units stand for the plan as it was found: no write of the program's own announces them.
+    KindChecks::takeWritten(db);
 }
 
 // The same, as an older build or another program stored them: past the checks of the plan's

@@ -154,7 +154,7 @@ void JointTeachingWindow::deleteSelectedRows()
     }
     if (!m_ctx.dialogs.askYesNo(JointTeachingStorage::deleteQuestion(int(ids.size())), JointTeachingStorage::deleteTitle()))
         return;
-    // An open conditions editor learns of the shortened 条件 rows from the notice and closes.
+    // An open conditions editor learns of the shortened 条件 rows from the notice and reads them again.
     if (Status s = JointTeachingStorage::remove(m_ctx.db, m_week, ids, &m_ctx.notifier); !s)
         m_ctx.dialogs.message(s.error());
     refreshRows();

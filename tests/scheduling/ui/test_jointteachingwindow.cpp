@@ -1,6 +1,7 @@
 #include "platform/settings.h"
 #include "conditions/ui/conditionswindow.h"
 #include "scheduling/ui/jointteachingwindow.h"
+#include "timetable/lessontext.h"
 
 #include "boardfixture.h"
 #include "support/recordingopener.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -52,22 +54,32 @@ TEST(JointTeachingWindow, ShowsTheAssignedTeacherAddsAfterYesAndRefusesDeletingN
     EXPECT_EQ(f.rows(u"SELECT count(*) FROM 联合任教"_s), QStringList{u"0"_s});
 }
 
-TEST(JointTeachingWindow, DeletingClosesAnOpenConditionsEditor)
+TEST(JointTeachingWindow, DeletingIsFollowedByAnOpenConditionsEditor)
 {
     BoardFixture f;
     ScriptedDialogs dialogs;
     AppSettings settings(f.t.folder() + u"settings.ini"_s);
     RecordingOpener opener;
     f.t.exec(u"INSERT INTO 联合任教 (班级名, 课程名, 已任, 联合任教) VALUES ('高一1', '语文', '张三', '李四')"_s);
+    // The joint teaching's own condition, which the delete takes with it, and one it leaves.
+    f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值2) VALUES (?, '教师', '语文', '/张三/李四/', 0)"_s,
+             {QVariant(u"联合任教/"_s + LessonText::teacherEntry(u"高一1"_s, u"语文"_s) + u"/"_s)});
+    f.t.exec(u"INSERT INTO 条件 (条件名, 类型, 课名, 范围, 条件值2) VALUES ('会', '课程', '语文', '/高一1/', 0)"_s);
     QWidget host;   // stands for the main window holding the board and the conditions editor
     const AppContext ctx{f.t.db, f.state, dialogs, settings, opener, f.t.notifier};
     QPointer<QWidget> editor = new ConditionsWindow(ctx, &host);
+    auto* grid = editor->findChild<QTableView*>(u"DataGrid1"_s);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
     auto* window = new JointTeachingWindow(ctx, Week{5, 4, 2}, &host);
     window->findChild<QTableWidget*>(u"DataGrid2"_s)->selectRow(0);
     dialogs.answerYes();
     window->deleteSelectedRows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(editor.isNull());
+    // The editor stays and lists what 条件 holds now, so a save from it meets the rows as stored.
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(f.rows(u"SELECT 条件名 FROM 条件"_s), QStringList{u"会"_s});
+    EXPECT_EQ(grid->model()->rowCount(), 1);
 }
 
 } // namespace
