@@ -8,8 +8,8 @@
 namespace KeptCopies {
 
 // Every numbered copy under `mark` beside the plan at `path` that holds the plan's file, newest
-// first (by when its file was written, the higher number first where two were written at once,
-// as KeptPlan::newest orders them). Nothing is opened.
+// first (by when its file was written, the higher number first where two were written at once;
+// KeptPlan::newest is the first of them). Nothing is opened.
 QStringList newestFirst(const QString& path, const QString& mark);
 
 } // namespace KeptCopies

@@ -3,15 +3,14 @@
 #include "platform/copyaside.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/keptcopies.h"
 #include "platform/filefaults.h"
 #include "platform/openchecks.h"
 #include "platform/planbytes.h"
 #include "platform/planfile.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -157,27 +156,8 @@ QString nextFolder(const QString& path, const QString& mark)
 
 QString newest(const QString& path, const QString& mark)
 {
-    const QFileInfo file(path);
-    const QRegularExpression numbered(u"^"_s + QRegularExpression::escape(file.fileName() + u'-' + mark + u'-')
-                                      + u"([1-9][0-9]*)$"_s);
-    QString found;
-    QDateTime foundWritten;
-    int foundNumber = 0;
-    const QDir beside = file.absoluteDir();
-    for (const QString& name : beside.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QRegularExpressionMatch m = numbered.match(name);
-        const QFileInfo copy(beside.filePath(name) + u'/' + file.fileName());
-        if (!m.hasMatch() || !copy.isFile())
-            continue;
-        const QDateTime written = copy.lastModified().toUTC();
-        const int number = m.captured(1).toInt();
-        if (found.isEmpty() || written > foundWritten || (written == foundWritten && number > foundNumber)) {
-            found = beside.filePath(name);
-            foundWritten = written;
-            foundNumber = number;
-        }
-    }
-    return found;
+    const QStringList copies = KeptCopies::newestFirst(path, mark);
+    return copies.isEmpty() ? QString() : copies.first();
 }
 
 QString takeBack(const QString& folder, const QString& path)
