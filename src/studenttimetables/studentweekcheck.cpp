@@ -151,6 +151,27 @@ QString weekKey(const Found& f, int periods)
     return out;
 }
 
+// Whether two students' stored rows are one week, as weekKey would tell, without the texts.
+bool sameRows(const Found& a, const Found& b, int periods)
+{
+    for (int period = 1; period <= periods; ++period) {
+        const qsizetype count = a.periods.count(period);
+        if (count != b.periods.count(period))
+            return false;
+        if (count == 1) {
+            if (*a.periods.constFind(period) != *b.periods.constFind(period))
+                return false;
+            continue;
+        }
+        QList<QStringList> x = a.periods.values(period), y = b.periods.values(period);
+        std::sort(x.begin(), x.end());
+        std::sort(y.begin(), y.end());
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 // What changed behind the weeks that differ, told by the rows written before. A student whose
 // rows are the week another unit of his class gives now, or the week the students of another unit
 // of his class were given while his unit's others were given another, moved between units: the
@@ -174,11 +195,33 @@ struct WeekChanges {
             return 0;
         const QVector<TimetableUnit>& units = students.units;
         const UnitMembership& membership = students.membership;
-        // The stored weeks of each unit's students, those of reassigned 学号 left out.
-        QHash<int, QSet<QString>> weeksOf;
+        // The rows of each unit's students, those of reassigned 学号 left out; whether they hold
+        // more than one week, and which weeks, are asked of few units and told once each.
+        QHash<int, QList<const Found*>> rowsOf;
         for (auto f = found.cbegin(); f != found.cend(); ++f)
             if (!reassigned.contains(f.key()))
-                weeksOf[f->unit].insert(weekKey(*f, periods));
+                rowsOf[f->unit] << &*f;
+        QHash<int, bool> varied;
+        const auto weeksVary = [&](int unit) {
+            auto known = varied.constFind(unit);
+            if (known == varied.cend()) {
+                const QList<const Found*> of = rowsOf.value(unit);
+                known = varied.insert(unit, std::any_of(of.cbegin(), of.cend(), [&](const Found* f) {
+                                          return !sameRows(*of.first(), *f, periods);
+                                      }));
+            }
+            return *known;
+        };
+        QHash<int, QSet<QString>> weeksOf;
+        const auto weeksAt = [&](int unit) -> const QSet<QString>& {
+            auto known = weeksOf.find(unit);
+            if (known == weeksOf.end()) {
+                known = weeksOf.insert(unit, {});
+                for (const Found* f : rowsOf.value(unit))
+                    known->insert(weekKey(*f, periods));
+            }
+            return *known;
+        };
         const QHash<QString, Found> own = ownRows(differing, reassigned);
         QHash<int, bool> placeMoved;   // by unit, once
         int out = 0;
@@ -197,19 +240,18 @@ struct WeekChanges {
                     continue;
                 rows = &*his;
             }
-            const QString key = weekKey(*rows, periods);
             bool moved = false;
             for (int i = 0; i < units.size() && !moved; ++i) {
                 if (i == f.unit || units[i].place.isEmpty() || units[i].homeClass != f.homeClass)
                     continue;
                 const Result<const LessonGrid*> grid = gridOf(i);
                 moved = (grid && sameWeek(*rows, **grid, days, periods))
-                    || (weeksOf.value(f.unit).size() > 1 && weeksOf.value(i).contains(key));
+                    || (weeksVary(f.unit) && weeksAt(i).contains(weekKey(*rows, periods)));
             }
             if (!moved) {
                 auto known = placeMoved.find(f.unit);
                 if (known == placeMoved.end())
-                    known = placeMoved.insert(f.unit, elsewhere(units[f.unit], *rows));
+                    known = placeMoved.insert(f.unit, elsewhere(f.unit, *rows));
                 moved = *known;
             }
             if (moved) {
@@ -247,11 +289,32 @@ private:
             it = it->periods.isEmpty() ? out.erase(it) : std::next(it);
         return out;
     }
-    // Whether the rows are the unit's week with its 上课地点 at another class.
-    bool elsewhere(const TimetableUnit& unit, const Found& rows) const
+    // Whether the rows are the unit's week with its 上课地点 at another class. The place gives a
+    // slot its lesson only where the place holds the moving course, so the rows can be the week
+    // at another class only where every slot they differ in holds that course at this place or
+    // that one: the others are not built.
+    bool elsewhere(int u, const Found& rows) const
     {
+        const TimetableUnit& unit = students.units[u];
+        const Result<const LessonGrid*> own = gridOf(u);
+        QVector<Slot> differ;
+        if (own) {
+            if (!unit.moving())
+                return false;
+            eachDifference(rows, **own, days, periods,
+                           [&differ](int day, int period, const QString&, const QString&) { differ << Slot{day, period}; });
+        }
+        const QString w = unit.movingCourse();
+        const auto holdsMoving = [&](const QString& place, const Slot& s) {
+            const QVariantList* row = timetables.row(place, s.period);
+            return row && valueText(StoredClassTimetables::courseField(*row, s.day)) == w;
+        };
         for (const QString& place : timetables.classNames()) {
             if (place == unit.place)
+                continue;
+            if (own && !std::all_of(differ.cbegin(), differ.cend(), [&](const Slot& s) {
+                    return holdsMoving(place, s) || holdsMoving(unit.place, s);
+                }))
                 continue;
             TimetableUnit moved = unit;
             moved.place = moved.placeStored = place;
