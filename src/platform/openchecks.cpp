@@ -7,11 +7,16 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QFile>
 #include <QStorageInfo>
 
 #include <sqlite3.h>
 
 #include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <sys/statvfs.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +90,18 @@ QString indexRefusal(const QSqlDatabase& db, const QString& path)
         FailureDetail::withSystemReason(u"打开“"_s + shownPath(index) + u"”时出错"_s, error != 0 ? error : EACCES));
 }
 
+// Whether the disk holding `folder` takes no writes: the mount's own flag, as QStorageInfo reads
+// it, without reading the whole table of mounts at every open.
+bool readOnlyDisk(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    struct statvfs disk = {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) != 0;
+#else
+    return QStorageInfo(folder).isReadOnly();
+#endif
+}
+
 } // namespace
 
 namespace OpenChecks {
@@ -146,7 +163,7 @@ QString writeProblem(const QString& path)
         return u"数据文件夹“"_s + QDir::toNativeSeparators(folder) + u"”不存在。"_s;
     if (const QString unread = readProblem(path); !unread.isEmpty())
         return unread;
-    if (QStorageInfo(folder).isReadOnly())
+    if (readOnlyDisk(folder))
         return fileNamed(path)
             + u"所在的磁盘只允许读取（例如光盘、写保护的U盘或只读的网络共享），打开后任何保存都会失败。"
               u"请把数据文件夹复制到可以写入的磁盘上再打开。"_s;
@@ -169,15 +186,17 @@ QString failedRead(const QSqlDatabase& db)
     return error == 0 ? QString() : FailureDetail::withSystemReason(u"读取数据库文件或它的日志文件时出错"_s, error);
 }
 
-Wholeness wholeness(const QSqlDatabase& db, const QString& path)
+Wholeness wholeness(const QSqlDatabase& db, const QString& path, bool pagesOnly)
 {
     // The whole check, not the quick one: a copy torn while its journal was being folded in can
     // hold every page well formed, its tables short of rows their indexes still list, which only
-    // the whole check compares. It stops at the first fault; a page it could not read is a row of
+    // the whole check compares. A file a finished fold left, as a live connection's journal index
+    // vouches, is no torn copy: its pages are checked alone, which costs the same however many
+    // rows the indexes list. It stops at the first fault; a page it could not read is a row of
     // its result like any fault, so the file layer is asked whether a read failed. A file that is
     // no database at all (SQLite opens any file lazily) fails it as such.
     QSqlQuery check(db);
-    const bool ran = check.exec(u"PRAGMA integrity_check(1)"_s);
+    const bool ran = check.exec(pagesOnly ? u"PRAGMA quick_check(1)"_s : u"PRAGMA integrity_check(1)"_s);
     const bool fine = ran && check.next() && check.value(0).toString() == u"ok"_s && !check.next();
     const QSqlError error = check.lastError();
     check = QSqlQuery();

@@ -27,7 +27,8 @@ QString errorText(const QSqlDatabase& db, const QString& path, const QSqlError& 
 QString foreignText(const QString& path);
 
 // What the plan at `path` is as `db` reads it: a database at all, and whole by SQLite's whole
-// integrity check.
+// integrity check, or by its check of the pages alone (`pagesOnly`) where the file is known to be
+// what a finished fold left.
 struct Wholeness {
     enum Kind { Whole, Damaged, Unread, Failed } kind = Whole;
     // For Unread, the system's words of the read that failed (a page not read is no damage:
@@ -35,7 +36,7 @@ struct Wholeness {
     // not run (errorText: a lock, no database at all).
     QString words;
 };
-Wholeness wholeness(const QSqlDatabase& db, const QString& path);
+Wholeness wholeness(const QSqlDatabase& db, const QString& path, bool pagesOnly = false);
 // The system's words of a read of the connection's files the system failed (its error number,
 // as SQLite's file layer keeps it for the file and for its journal); empty when none failed.
 // SQLite reports such a page as damage ("malformed") or as a row of its integrity check.

@@ -169,6 +169,48 @@ Header readThrough(const Header& file, const Journal& wal)
     return read;
 }
 
+bool indexTellsFolded(const QString& path, const Header& file)
+{
+    // The index's header as SQLite lays it out, in the machine's byte order: two copies of 48
+    // bytes (version, a spare word, the change count, initialised, checksum order, page size,
+    // the last frame, the file's pages, the last frame's checksum, the salts, the header's own
+    // checksum), then the fold's count of frames written back.
+    constexpr int kCopy = 48;
+    constexpr int kBackfill = 96;
+    constexpr quint32 kIndexVersion = 3007000;
+    if (file.pageSize <= 0 || cutShort(file))
+        return false;
+    QFile index(path + u"-shm"_s);
+    QFile wal(path + u"-wal"_s);
+    if (!index.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !wal.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray head = index.read(kBackfill + 4);
+    const QByteArray walHead = wal.read(kJournalHeader);
+    if (head.size() < kBackfill + 4 || walHead.size() < kJournalHeader
+        || std::memcmp(head.constData(), head.constData() + kCopy, kCopy) != 0)
+        return false;
+    const auto word = [&head](int at) {
+        quint32 w;
+        std::memcpy(&w, head.constData() + at, sizeof w);
+        return w;
+    };
+    quint16 pageSize;
+    std::memcpy(&pageSize, head.constData() + 14, sizeof pageSize);
+    if (word(0) != kIndexVersion || head[12] != 1 || (pageSize == 1 ? 65536 : int(pageSize)) != file.pageSize)
+        return false;
+    quint32 first = 0, second = 0;
+    for (int at = 0; at < 40; at += 8) {
+        first += word(at) + second;
+        second += word(at + 4) + first;
+    }
+    if (first != word(40) || second != word(44))
+        return false;
+    const quint32 lastFrame = word(16);
+    const quint32 pages = word(20);
+    return std::memcmp(head.constData() + 32, walHead.constData() + 16, 8) == 0 && word(kBackfill) == lastFrame
+        && file.length == qint64(pages) * file.pageSize;
+}
+
 Result<bool> journalHoldsMore(const QString& path, const Header& file, const Journal& wal)
 {
     if (!wal.holdsCommits())

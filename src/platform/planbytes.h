@@ -46,6 +46,13 @@ Result<Journal> journal(const QString& path);
 // page size is the journal's. Any other header is given back as it is.
 Header readThrough(const Header& file, const Journal& wal);
 
+// Whether the journal's index ("<path>-shm"), as a connection holding the plan open keeps it,
+// says the file holds every commit of the journal: its two header copies agree and check, its
+// salts are the journal's, every frame it counts is folded, and the file is of the length it
+// gives. SQLite's readers take a live index so, without reading the journal; an index nobody
+// holds may be stale and is not asked. False where it says otherwise or cannot be read: the
+// journal's bytes then tell (journal(), journalHoldsMore()).
+bool indexTellsFolded(const QString& path, const Header& file);
 // Whether reading the file through its journal gives anything the file alone does not: a page
 // the journal holds otherwise, or another length. False when every commit of the journal is in
 // the file already (folded, and the program ended before it removed the journal). `file` and

@@ -93,6 +93,13 @@ Status PlanInspection::run()
         return Status::failure(OpenChecks::unreadText(m_path, hot.error()));
     if (*hot)
         return lookThroughJournal(OpenChecks::Rollback, PlanBytes::cutShort(*header), nullptr);
+    // A journal another connection keeps live is told by its index, as SQLite's readers take it:
+    // every commit folded, the file alone is the plan, however long the journal has grown.
+    const bool live = DatabaseGuard::heldOpen(m_path);
+    if (live && PlanBytes::indexTellsFolded(m_path, *header)) {
+        m_foldVouched = true;
+        return lookAlone(live);
+    }
     const Result<PlanBytes::Journal> journal = PlanBytes::journal(m_path);
     if (!journal)
         return Status::failure(OpenChecks::unreadText(m_path, journal.error()));
@@ -116,12 +123,16 @@ Status PlanInspection::run()
         return Status::failure(OpenChecks::damagedText(m_path, journal->holdsCommits(), true));
     if (*more)
         return lookThroughJournal(OpenChecks::WriteAhead, cut || torn, &*journal);
+    return lookAlone(live);
+}
+
+Status PlanInspection::lookAlone(bool live)
+{
     // An index nobody holds open (left by a program that ended without closing) would be rebuilt
     // by the connection for writing: the file is read immutable instead, and the index kept. So
     // is a rollback journal SQLite would not play (emptied or zeroed), left as it is.
     const bool index = QFileInfo::exists(m_path + u"-shm"_s);
-    if (m_use == Use::Writing && !QFileInfo::exists(m_path + u"-journal"_s)
-        && (!index || DatabaseGuard::heldOpen(m_path))) {
+    if (m_use == Use::Writing && !QFileInfo::exists(m_path + u"-journal"_s) && (!index || live)) {
         m_onOpening = true;
         return {};
     }
@@ -279,7 +290,7 @@ PlanInspection::Look PlanInspection::look(const QString& file, bool inPlace, boo
 
 PlanInspection::Look PlanInspection::lookAt(const QSqlDatabase& db, bool withReader) const
 {
-    const OpenChecks::Wholeness checked = OpenChecks::wholeness(db, m_path);
+    const OpenChecks::Wholeness checked = OpenChecks::wholeness(db, m_path, m_foldVouched);
     switch (checked.kind) {
     case OpenChecks::Wholeness::Whole: break;
     case OpenChecks::Wholeness::Damaged: return {Look::Damaged, {}};

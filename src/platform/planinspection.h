@@ -29,7 +29,10 @@ struct Journal;
 //   (a journal that did not belong is undone by taking the copied file back); not whole while
 //   the file alone is, the journal does not belong to the file and is never folded; neither
 //   whole, the file is damaged;
-// - a journal of another page size does not belong to the file.
+// - a journal of another page size does not belong to the file;
+// - a journal another connection keeps live, whose index vouches that every commit is folded
+//   (PlanBytes::indexTellsFolded), is taken at its word, as SQLite's readers take it: the journal
+//   is not read, and the file, being what a finished fold left, is checked page by page only.
 // A file shorter than its header says (a fold cut short by a full disk or a kill), or one whose
 // header is unreadable beside a journal holding page 1 (a power cut tore the header as the fold
 // wrote it), is judged with the journal too: whole when the journal's last commit holds every page
@@ -101,6 +104,9 @@ private:
     Look look(const QString& file, bool inPlace, bool withReader, bool playing = false) const;
     Look lookAt(const QSqlDatabase& db, bool withReader) const;
     Status refusalOf(const Look& found) const;
+    // The file looked at alone, its journal holding nothing it lacks; `live`: another connection
+    // holds the journal's index open.
+    Status lookAlone(bool live);
     // `brokenAlone`: the file's bytes show it is not whole alone (cut short, its header torn);
     // `wal`: the write-ahead journal as read, null for a rollback journal.
     Status lookThroughJournal(QStringView journal, bool brokenAlone, const PlanBytes::Journal* wal);
@@ -113,6 +119,7 @@ private:
     Reader m_read;
     bool m_new = false;
     bool m_onOpening = false;
+    bool m_foldVouched = false;   // a live journal index vouches that the file is a finished fold
     QString m_keptCopy;
     QString m_journal;
     bool m_wayBack = false;

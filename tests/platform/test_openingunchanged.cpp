@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -476,6 +477,69 @@ TEST(OpeningUnchanged, ALiveProgramsJournalIsSaidToBeLive)
     const QString notice = second.openingNotice();
     EXPECT_TRUE(notice.contains(u"正在使用这个排课方案的另一个程序"_s)) << qPrintable(notice);
     EXPECT_FALSE(notice.contains(u"上次可能没有正常退出"_s)) << qPrintable(notice);
+}
+
+// A second copy of the program opening a plan another one keeps open takes the live program's
+// journal index at its word, as SQLite's readers take it, only where every check of it holds and
+// it vouches that each commit is folded into a file of the length it gives; anything else is told
+// by the journal's bytes. Asked of a copy of the three files, each changed in one way.
+TEST(OpeningUnchanged, ALiveIndexIsTakenAtItsWordOnlyWhereItVouchesForEveryFold)
+{
+    QTemporaryDir dir;
+    const QString path = planIn(dir, u"plan"_s);
+    addTeachers(path, 0, 10);
+    Database first;
+    ASSERT_TRUE(first.open(path).ok());
+    addTeachers(first, 100, 20);
+    ASSERT_TRUE(first.fileState().note().isEmpty()) << "the fixture's action is expected to be folded";
+    const PlanFiles live = filesOf(path);
+    ASSERT_TRUE(live.file && live.journal && live.index);
+    ASSERT_GE(live.index->size(), 100);
+    quint32 lastFrame;
+    std::memcpy(&lastFrame, live.index->constData() + 16, sizeof lastFrame);
+    ASSERT_GT(lastFrame, 0u) << "the fixture's journal is expected to hold the folded frames";
+
+    const auto setWord = [](QByteArray& bytes, int at, quint32 value) { std::memcpy(bytes.data() + at, &value, sizeof value); };
+    const struct {
+        const char* change;
+        std::function<void(PlanFiles&)> make;
+        bool vouches;
+    } cases[] = {
+        {"as the live program keeps it", [](PlanFiles&) {}, true},
+        {"its second header copy differs", [](PlanFiles& f) { (*f.index)[48 + 8] = char((*f.index)[48 + 8] ^ 1); }, false},
+        {"its checksum does not hold",
+         [](PlanFiles& f) {
+             for (int copy : {0, 48})
+                 (*f.index)[copy + 8] = char((*f.index)[copy + 8] ^ 1);
+         },
+         false},
+        {"its salts are not the journal's", [](PlanFiles& f) { (*f.journal)[16] = char((*f.journal)[16] ^ 1); }, false},
+        {"a frame not folded", [&](PlanFiles& f) { setWord(*f.index, 96, lastFrame - 1); }, false},
+        {"the file longer than it gives", [](PlanFiles& f) { f.file->append(QByteArray(4096, '\0')); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        QTemporaryDir other;
+        const QString copy = planIn(other, u"copy"_s);
+        PlanFiles files = live;
+        c.make(files);
+        for (const auto& [end, bytes] : {std::pair{QString(), files.file}, {u"-wal"_s, files.journal}, {u"-shm"_s, files.index}}) {
+            QFile out(copy + end);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(*bytes) == bytes->size());
+        }
+        const Result<PlanBytes::Header> header = PlanBytes::header(copy);
+        ASSERT_TRUE(header.ok());
+        EXPECT_EQ(PlanBytes::indexTellsFolded(copy, *header), c.vouches);
+    }
+
+    // Taken at its word, the plan opens in place: nothing copied aside, every teacher there.
+    Database second;
+    ASSERT_TRUE(second.open(path).ok());
+    EXPECT_TRUE(second.openingNotice().isEmpty()) << qPrintable(second.openingNotice());
+    EXPECT_TRUE(foldersBeside(path).isEmpty()) << qPrintable(foldersBeside(path).join(u' '));
+    const Result<RowSet> teachers = selectRows(second.connection(), u"SELECT count(*) FROM 教师表"_s);
+    ASSERT_TRUE(teachers.ok());
+    EXPECT_EQ(teachers->rows.value(0).value(0).toInt(), 30);
 }
 
 // A read the disk fails at any point of the check (every read of it in turn, the file alone and
