@@ -90,6 +90,8 @@ private:
     // True when the file already has every table and column, the division table's layout and
     // the last upgrade step: the open then writes nothing.
     static bool isCurrent(const Catalogue& known);
+    // True when 设课表's own text shows it laid out as the upgrade leaves it.
+    static bool divisionLaidOut(const Catalogue& known);
     // True when the file holds tables and not one of them is this program's: another program's file.
     static bool isForeign(const Catalogue& known);
     Status openWith(const QString& path, bool readOnly);

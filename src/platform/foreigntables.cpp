@@ -6,6 +6,7 @@
 #include "platform/connectionstate.h"
 #include "platform/copyaside.h"
 #include "platform/database.h"
+#include "platform/declaredcolumns.h"
 #include "platform/failuredetail.h"
 #include "platform/kindguard.h"
 #include "platform/openchecks.h"
@@ -18,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -137,26 +139,81 @@ Result<QString> whyNotRebuilt(sqlite3* handle, const TableDef& def, const QVecto
                    + u"”列的值不都是各不相同的整数，本程序按自己的样子重建这张表会改动它们。"_s);
 }
 
+// Whether `text` holds `word` (lower-case ASCII) from `at` on, in any case of its letters, as
+// SQLite reads its keywords; a byte of a character beyond ASCII matches none.
+bool holdsWordAt(std::string_view text, size_t at, std::string_view word)
+{
+    if (at + word.size() > text.size())
+        return false;
+    for (size_t k = 0; k < word.size(); ++k) {
+        const char c = text[at + k];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != word[k])
+            return false;
+    }
+    return true;
+}
+
+// A table's text as SQLite keeps it begins so for a plain table (the read is the file's bytes,
+// UTF-8: every table's text at every open, so nothing is converted that is not read further).
+bool plainCreateTable(std::string_view sql)
+{
+    return holdsWordAt(sql, 0, "create table");
+}
+
+// The kind of a row of sqlite_master (its first column), the four SQLite writes shared.
+QString kindOf(sqlite3_stmt* row)
+{
+    static const QString kinds[] = {u"table"_s, u"index"_s, u"view"_s, u"trigger"_s};
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    const std::string_view kind(bytes ? bytes : "", size_t(sqlite3_column_bytes(row, 0)));
+    for (const QString& k : kinds)
+        if (kind.size() == size_t(k.size()) && QLatin1StringView(kind.data(), qsizetype(kind.size())) == k)
+            return k;
+    return KindGuard::textOf(row, 0);
+}
+
+// Whether a table's text names WITHOUT anywhere: each W, of either case, is looked at.
+bool namesWithout(std::string_view sql)
+{
+    for (const char first : {'w', 'W'})
+        for (size_t at = sql.find(first); at != std::string_view::npos; at = sql.find(first, at + 1))
+            if (holdsWordAt(sql, at, "without"))
+                return true;
+    return false;
+}
+
 // The tables of the plan the opening's upgrade makes again: those the steps after the file's
 // version rebuild, and 设课表 laid out otherwise than its readers count on.
-Result<QStringList> rebuiltByUpgrade(sqlite3* handle, int version, const QSet<QString>& tables, QString* division)
+Result<QStringList> rebuiltByUpgrade(sqlite3* handle, int version, const QSet<QString>& tables, bool divisionLaidOut,
+                                     const QString& divisionSql, QString* division)
 {
     QStringList out;
     for (const QString& table : Schema::rebuiltAfter(version))
         if (tables.contains(table))
             out << table;
     const QString name = u"设课表"_s;
-    if (!tables.contains(name) || out.contains(name))
+    if (!tables.contains(name) || out.contains(name) || divisionLaidOut)
+        return out;
+    QStringList names;
+    bool keyed = false;
+    const auto take = [&](const QString& column, const QString& type, bool key) {
+        names << column;
+        keyed = keyed || (column == u"编号"_s && key && type.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0);
+    };
+    // The table's own text answers for a table laid out as the upgrade leaves it, as the open's
+    // own check of the schema takes it; anything else is asked of SQLite.
+    if (const auto declared = declaredColumns(divisionSql, true))
+        for (const DeclaredColumn& c : *declared)
+            take(c.name, c.type, c.key);
+    if (!names.isEmpty() && !Schema::divisionToArrange(names, keyed))
         return out;
     const Result<QVector<Column>> columns = columnsOf(handle, name);
     if (!columns)
         return Result<QStringList>::failure(columns.error());
-    QStringList names;
-    bool keyed = false;
-    for (const Column& c : *columns) {
-        names << c.name;
-        keyed = keyed || (c.name == u"编号"_s && c.key && c.type.compare(u"INTEGER"_s, Qt::CaseInsensitive) == 0);
-    }
+    names.clear();
+    keyed = false;
+    for (const Column& c : *columns)
+        take(c.name, c.type, c.key);
     if (!Schema::divisionToArrange(names, keyed))
         return out;
     out << name;
@@ -203,7 +260,7 @@ Result<TableRebuild> withRowids(const QSqlDatabase& db, const QString& table)
 
 namespace ForeignTables {
 
-Result<Found> find(const QSqlDatabase& db)
+Result<Found> find(const QSqlDatabase& db, bool divisionLaidOut)
 {
     sqlite3* handle = ConnectionState::handleOf(db);
     if (!handle)
@@ -221,11 +278,14 @@ Result<Found> find(const QSqlDatabase& db)
     // The file's schema read once, in one statement with its version: a table of the plan as the
     // program makes it (its text a plain CREATE TABLE without WITHOUT) is asked nothing more, so
     // an open costs one read whatever the number of tables.
+    // Only the texts read further (views, triggers, 设课表) are kept; a table's form and whether
+    // an index has a text of its own are told from the bytes as they are read.
     struct Entry {
         QString type;
         QString name;
         QString table;
         QString sql;
+        bool marked = false;   // a table of another form, or an index with a text of its own
     };
     QVector<Entry> entries;
     int version = 0;
@@ -233,11 +293,20 @@ Result<Found> find(const QSqlDatabase& db)
                                    u"SELECT NULL, NULL, NULL, user_version FROM pragma_user_version UNION ALL "
                                    u"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY 3, 2"_s,
                                    {}, [&](sqlite3_stmt* row) {
-                                       if (sqlite3_column_type(row, 0) == SQLITE_NULL)
+                                       if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
                                            version = sqlite3_column_int(row, 3);
-                                       else
-                                           entries.push_back({KindGuard::textOf(row, 0), KindGuard::textOf(row, 1),
-                                                              KindGuard::textOf(row, 2), KindGuard::textOf(row, 3)});
+                                           return;
+                                       }
+                                       Entry e{kindOf(row), KindGuard::textOf(row, 1), KindGuard::textOf(row, 2), {}, false};
+                                       const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
+                                       const std::string_view sql(bytes ? bytes : "", size_t(sqlite3_column_bytes(row, 3)));
+                                       if (e.type == u"table"_s)
+                                           e.marked = !plainCreateTable(sql) || namesWithout(sql);
+                                       else if (e.type == u"index"_s)
+                                           e.marked = !sql.empty();
+                                       if (e.type == u"view"_s || e.type == u"trigger"_s || e.name == u"设课表"_s)
+                                           e.sql = KindGuard::textOf(row, 3);
+                                       entries.push_back(std::move(e));
                                    });
     if (!read)
         return Result<Found>::failure(read.error());
@@ -250,8 +319,7 @@ Result<Found> find(const QSqlDatabase& db)
         bool withoutRowid = false;
         // Only a text of another form is asked of SQLite: a virtual table, or one whose text
         // names WITHOUT anywhere (a table without rowids among them).
-        if (type == u"table"_s
-            && (!e.sql.startsWith(u"CREATE TABLE"_s, Qt::CaseInsensitive) || e.sql.contains(u"WITHOUT"_s, Qt::CaseInsensitive))) {
+        if (type == u"table"_s && e.marked) {
             read = KindGuard::query(handle, u"SELECT type, wr FROM pragma_table_list WHERE schema = 'main' AND name = ?"_s, {e.name},
                                     [&](sqlite3_stmt* row) {
                                         type = KindGuard::textOf(row, 0);
@@ -281,7 +349,11 @@ Result<Found> find(const QSqlDatabase& db)
         out.canTakeOut = out.canTakeOut && why->isEmpty();
     }
     QString division;
-    const Result<QStringList> upgraded = rebuiltByUpgrade(handle, version, tables, &division);
+    // Names are one to an entry of the schema: a view in its place leaves it out of `tables`.
+    const auto divisionEntry =
+        std::find_if(entries.cbegin(), entries.cend(), [](const Entry& e) { return e.name == u"设课表"_s; });
+    const Result<QStringList> upgraded = rebuiltByUpgrade(
+        handle, version, tables, divisionLaidOut, divisionEntry == entries.cend() ? QString() : divisionEntry->sql, &division);
     if (!upgraded)
         return Result<Found>::failure(upgraded.error());
     if (!division.isEmpty()) {
@@ -295,7 +367,7 @@ Result<Found> find(const QSqlDatabase& db)
     QStringList indexes;
     for (const Entry& e : std::as_const(entries)) {
         if (e.type == u"index"_s) {
-            if (program.contains(e.table) && !e.sql.isEmpty() && !ownIndexes.contains(e.name))
+            if (program.contains(e.table) && e.marked && !ownIndexes.contains(e.name))
                 indexes << u"表“"_s + e.table + u"”上有别的工具加入的索引“"_s + e.name + u"”：它照样保留（重建这张表时一并重建）。"_s;
             continue;
         }
@@ -355,9 +427,9 @@ qint64 schemaVersion(const QSqlDatabase& db)
 
 } // namespace
 
-Result<Found> findAtOpening(const QSqlDatabase& db)
+Result<Found> findAtOpening(const QSqlDatabase& db, bool divisionLaidOut)
 {
-    Result<Found> found = find(db);
+    Result<Found> found = find(db, divisionLaidOut);
     if (found)
         foundAtOpening().insert(db.connectionName(), Kept{schemaVersion(db), *found});
     else

@@ -29,11 +29,12 @@ struct Found {
     // stands in a table's place, and every table without rowids can be made again as it holds.
     bool canTakeOut = true;
 };
-// Reads only.
-Result<Found> find(const QSqlDatabase& db);
+// Reads only. `divisionLaidOut`: the caller read 设课表's own text already and found it laid out
+// as the upgrade leaves it, so it is not read again.
+Result<Found> find(const QSqlDatabase& db, bool divisionLaidOut = false);
 // find() as the opening asks it, what it found kept for the start to tell (takeFoundAtOpening):
 // the file's schema is read once a start.
-Result<Found> findAtOpening(const QSqlDatabase& db);
+Result<Found> findAtOpening(const QSqlDatabase& db, bool divisionLaidOut = false);
 // What the opening of the plan on this connection found, handed once; none once handed, once the
 // plan is closed (forgetOpening), or once its schema changed since.
 std::optional<Found> takeFoundAtOpening(const QSqlDatabase& db);
