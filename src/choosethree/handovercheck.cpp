@@ -138,7 +138,7 @@ bool run(const Database& db, ChangeNotifier* notifier, bool sevenSubjects, const
         for (const ChoiceDivisionRow& c : *classes) {
             if (known.contains({c.grade, c.label}))
                 continue;
-            if (!talk.ask(c.grade + c.label + u" 班在任教分工表内没有找到匹配的行，现在添加吗？"_s))
+            if (!talk.ask(className(c) + u" 班在任教分工表内没有找到匹配的行，现在添加吗？"_s))
                 continue;
             added << newRow(c, division->fields);
             known.insert({c.grade, c.label});

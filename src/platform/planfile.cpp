@@ -3,6 +3,7 @@
 #include "platform/connectionstate.h"
 #include "platform/database.h"
 #include "platform/failuredetail.h"
+#include "platform/kindguard.h"
 #include "platform/openchecks.h"
 
 #include <QAtomicInt>
@@ -226,9 +227,7 @@ Result<bool> sameRows(const QString& first, const QString& second)
         for (const QString& table : std::as_const(tables)) {
             if (!same || !*same)
                 break;
-            QString quoted = table;
-            quoted.replace(u'"', u"\"\""_s);
-            same = sameResults(u"SELECT * FROM \""_s + quoted + u'"');
+            same = sameResults(u"SELECT * FROM "_s + KindGuard::quoted(table));
         }
         for (QSqlDatabase& db : dbs)
             db.close();
