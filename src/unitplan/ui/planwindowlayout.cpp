@@ -280,6 +280,9 @@ void PlanWindowLayout::buildOverlays()
     m_c.divisionFrame = division;
     auto* dv = new QVBoxLayout(division);
     m_c.divisionCapacity = named(new QLineEdit(division), u"Text1"_s);
+    // It shows the plan's 班容量; the division reads the plan's, so a number typed here would
+    // change nothing while seeming to: the capacity is set with the week parameters.
+    m_c.divisionCapacity->setReadOnly(true);
     m_c.divisionCapacity->setMaximumWidth(pixels(600));
     dv->addWidget(m_c.divisionCapacity);
     m_c.processGrid = grid(division, u"DataGrid3"_s);

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -102,6 +103,11 @@ TEST(DivisionFrame, StartRecommendAndAccept)
     w.press(u"Command5"_s);
     EXPECT_TRUE(w.frame()->isVisible());
     EXPECT_TRUE(w.dialogs.texts().isEmpty());
+    // The capacity the division reads, shown, not taken from the box.
+    const auto* capacity = w.find<QLineEdit>(u"Text1"_s);
+    ASSERT_NE(capacity, nullptr);
+    EXPECT_EQ(capacity->text().trimmed(), u"50"_s);
+    EXPECT_TRUE(capacity->isReadOnly());
     // Stored largest first, shown by choice string (地理, 生物, 政治 in Chinese collation).
     EXPECT_EQ(w.f.process(), (QStringList{u"/物理/化学/生物/ 49"_s, u"/物理/化学/地理/ 30"_s, u"/物理/化学/政治/ 15"_s}));
     EXPECT_EQ(w.shown(u"人数"_s), (QStringList{u"30"_s, u"49"_s, u"15"_s}));
